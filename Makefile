@@ -1,0 +1,34 @@
+# `make run` and `make test` each do the whole set-up: missing packages, configure, build.
+JOBS ?= $(shell nproc)
+RUN_DIR   := build/run
+TEST_DIR  := build/test
+BENCH_DIR := build/bench
+
+.PHONY: run test bench deps fuzz clean
+
+deps:
+	@scripts/install-deps.sh
+
+$(RUN_DIR)/CMakeCache.txt: | deps
+	@cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+run: deps $(RUN_DIR)/CMakeCache.txt
+	@cmake --build $(RUN_DIR) -j $(JOBS) --target simplex
+	@scripts/run-app.sh $(RUN_DIR)/app/simplex
+
+$(TEST_DIR)/CMakeCache.txt: | deps
+	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSIMPLEX_SANITIZE=ON >/dev/null
+
+test: deps $(TEST_DIR)/CMakeCache.txt
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+$(BENCH_DIR)/CMakeCache.txt: | deps
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+bench: deps $(BENCH_DIR)/CMakeCache.txt
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target simplex_bench
+	@$(BENCH_DIR)/bench/simplex_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,135 @@
+#include "engine/feasible_start.h"
+
+#include <cmath>
+
+#include "engine/pivoting.h"
+
+namespace {
+
+void end_infeasible() {
+  problem.outcome = TOutcome::infeasible;
+  problem.solve_done = true;
+  notify_outcome(TOutcome::infeasible);
+}
+
+int row_of_basic(int var) {
+  for (int i = 1; i <= problem.tab_rows; ++i) {
+    if (problem.basis_vars[i] == var) return i;
+  }
+  return 0;
+}
+
+// The slot among 1..slots whose variable has the largest entry in `row` by magnitude, taking
+// only variables that may enter unless `barred_too`; 0 when every such entry is zero.
+int largest_entry_slot(int row, int slots, bool barred_too) {
+  int best = 0;
+  double best_size = kZeroTolerance;
+  for (int j = 1; j <= slots; ++j) {
+    const int var = problem.free_vars[j];
+    if (var == x0_var() || (!barred_too && !may_enter(var))) continue;
+    const double size = std::fabs(problem.tableau[row][var]);
+    if (size > best_size) {
+      best = j;
+      best_size = size;
+    }
+  }
+  return best;
+}
+
+// Pivots each equality row's slack out of the basis, so that it sits at 0 from now on.
+// Returns false when a row reads 0 = b with b not 0.
+bool pivot_out_equality_slacks() {
+  const int n = problem.tab_vars;
+  const int m = problem.tab_rows;
+  for (int i = 1; i <= m; ++i) {
+    if (!problem.equality_row[i]) continue;
+    const int row = row_of_basic(n + i);
+    if (row == 0) continue;  // already out
+    const int slot = largest_entry_slot(row, n, false);
+    if (slot == 0) {
+      // No variable that may move appears in the row: it is 0 = b. With b = 0 the slack stays
+      // basic at 0 and no later pivot can change its row.
+      if (std::fabs(problem.tableau[row][rhs_col()]) > kZeroTolerance) return false;
+      continue;
+    }
+    // Any nonzero pivot will do: a negative right-hand side it leaves is the first phase's.
+    pivot(slot, row, m + 1, rhs_col());
+  }
+  return true;
+}
+
+int most_negative_rhs_row() {
+  int worst = 0;
+  for (int i = 1; i <= problem.tab_rows; ++i) {
+    const double rhs = problem.tableau[i][rhs_col()];
+    if (is_negative(rhs) && (worst == 0 || rhs < problem.tableau[worst][rhs_col()])) worst = i;
+  }
+  return worst;
+}
+
+// Adds x0 to every row with a negative right-hand side, as a non-basic variable in slot n+1,
+// with the first phase's objective "minimise x0" in row m+2.
+void add_auxiliary_variable() {
+  const int n = problem.tab_vars;
+  const int m = problem.tab_rows;
+  const int x0 = x0_var();
+  for (int i = 1; i <= m; ++i) {
+    problem.tableau[i][x0] = is_negative(problem.tableau[i][rhs_col()]) ? -1.0 : 0.0;
+  }
+  problem.tableau[m + 1][x0] = 0.0;
+  for (int j = 1; j <= rhs_col(); ++j) problem.tableau[m + 2][j] = 0.0;
+  problem.tableau[m + 2][x0] = 1.0;
+  problem.free_vars[n + 1] = x0;
+}
+
+// Once x0 is at level 0, takes it out of the basis and out of the slots.
+void drop_auxiliary_variable() {
+  const int n = problem.tab_vars;
+  const int m = problem.tab_rows;
+  const int row = row_of_basic(x0_var());
+  if (row != 0) {
+    problem.tableau[row][rhs_col()] = 0.0;
+    // Some slack always has a nonzero entry in x0's row (the slack block is a full-rank
+    // basis); a barred one is taken only when nothing else is there, and then stays at 0.
+    int slot = largest_entry_slot(row, n + 1, false);
+    if (slot == 0) slot = largest_entry_slot(row, n + 1, true);
+    if (slot != 0) pivot(slot, row, m + 2, x0_var());
+  }
+  for (int j = 1; j <= n; ++j) {
+    if (problem.free_vars[j] == x0_var()) problem.free_vars[j] = problem.free_vars[n + 1];
+  }
+}
+
+// The first phase: minimise x0 over the rows relaxed by x0, carrying the real objective along.
+bool run_first_phase() {
+  const int n = problem.tab_vars;
+  const int m = problem.tab_rows;
+  const int last_row = m + 2;
+  const int last_col = x0_var();
+  add_auxiliary_variable();
+  // One pivot of x0 into the most negative row makes every right-hand side non-negative.
+  pivot(n + 1, most_negative_rhs_row(), last_row, last_col);
+  problem.degenerate_mode = false;
+  for (;;) {
+    const int slot = choose_entering_slot(last_row, n + 1);
+    if (slot == 0) break;
+    const int row = choose_leaving_row(problem.free_vars[slot]);
+    if (row == 0) break;  // x0 >= 0 bounds the objective; only noise could get here
+    pivot(slot, row, last_row, last_col);
+  }
+  problem.degenerate_mode = false;
+  const int x0_row = row_of_basic(x0_var());
+  if (x0_row != 0 && is_positive(problem.tableau[x0_row][rhs_col()])) return false;
+  drop_auxiliary_variable();
+  return true;
+}
+
+}  // namespace
+
+void find_feasible_start() {
+  if (!pivot_out_equality_slacks()) {
+    end_infeasible();
+    return;
+  }
+  if (most_negative_rhs_row() != 0 && !run_first_phase()) end_infeasible();
+}

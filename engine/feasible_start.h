@@ -1,0 +1,7 @@
+// Makes the basis feasible before the simplex steps: equality rows' slacks leave the basis,
+// then, when a right-hand side is negative, a first phase with the auxiliary variable x0
+// finds a feasible basis or shows that none exists. Internal to the engine.
+#pragma once
+
+// Leaves a feasible basis in the tableau, or ends the solve as infeasible.
+void find_feasible_start();

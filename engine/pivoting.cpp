@@ -1,0 +1,120 @@
+#include "engine/pivoting.h"
+
+#include <cmath>
+
+bool may_enter(int var) {
+  const int n = problem.tab_vars;
+  return var <= n || var > n + problem.tab_rows || !problem.equality_row[var - n];
+}
+
+namespace {
+
+int most_negative_slot(int cost_row, int slots) {
+  int best = 0;
+  double best_cost = 0.0;
+  for (int j = 1; j <= slots; ++j) {
+    const int var = problem.free_vars[j];
+    if (!may_enter(var)) continue;
+    const double cost = problem.tableau[cost_row][var];
+    // Less than or equal: on equal costs the higher slot wins.
+    if (best == 0 || cost <= best_cost) {
+      best = j;
+      best_cost = cost;
+    }
+  }
+  return best != 0 && is_negative(best_cost) ? best : 0;
+}
+
+int lowest_numbered_negative_slot(int cost_row, int slots) {
+  int best = 0;
+  for (int j = 1; j <= slots; ++j) {
+    const int var = problem.free_vars[j];
+    if (!may_enter(var) || !is_negative(problem.tableau[cost_row][var])) continue;
+    if (best == 0 || var < problem.free_vars[best]) best = j;
+  }
+  return best;
+}
+
+}  // namespace
+
+int choose_entering_slot(int cost_row, int slots) {
+  return problem.degenerate_mode ? lowest_numbered_negative_slot(cost_row, slots)
+                                 : most_negative_slot(cost_row, slots);
+}
+
+int choose_leaving_row(int col) {
+  const int m = problem.tab_rows;
+  const int c = rhs_col();
+  int best = 0;
+  double best_quotient = 0.0;
+  for (int i = 1; i <= m; ++i) {
+    const double entry = problem.tableau[i][col];
+    const double rhs = problem.tableau[i][c];
+    // A zero right-hand side is a valid pivot row: skipping it lets the pivot leave the
+    // feasible region. Noise just below zero counts as zero.
+    if (!is_positive(entry) || is_negative(rhs)) continue;
+    const double quotient = is_positive(rhs) ? rhs / entry : 0.0;
+    const bool better =
+        best == 0 || quotient < best_quotient ||
+        (problem.degenerate_mode && quotient == best_quotient &&
+         problem.basis_vars[i] < problem.basis_vars[best]);
+    if (better) {
+      best = i;
+      best_quotient = quotient;
+    }
+  }
+  // A pivot with quotient 0 leaves z unchanged; Bland's rule then rules until z falls again.
+  if (best != 0) problem.degenerate_mode = best_quotient == 0.0;
+  return best;
+}
+
+void exchange(int slot, int row) {
+  const int leaving = problem.basis_vars[row];
+  problem.basis_vars[row] = problem.free_vars[slot];
+  problem.free_vars[slot] = leaving;
+}
+
+void divide_row(int row, int col, int last_col) {
+  double* r = problem.tableau[row];
+  const double e = r[col];
+  for (int j = 1; j <= last_col; ++j) r[j] /= e;
+  r[col] = 1.0;
+}
+
+void eliminate(int row, int col, int last_row, int last_col) {
+  // Only the pivot row's nonzero columns change the other rows; basic columns other than the
+  // entering one hold 0 there, so skipping them halves the work and changes no result.
+  int nonzero[MaxDim + 1];
+  int count = 0;
+  const double* pivot_row = problem.tableau[row];
+  for (int j = 1; j <= last_col; ++j) {
+    if (j != col && pivot_row[j] != 0.0) nonzero[count++] = j;
+  }
+  double f[MaxDim + 1];
+  for (int i = 1; i <= last_row; ++i) f[i] = problem.tableau[i][col];
+  for (int i = 1; i <= last_row; ++i) {
+    if (i == row || f[i] == 0.0) continue;
+    double* target = problem.tableau[i];
+    for (int k = 0; k < count; ++k) target[nonzero[k]] -= f[i] * pivot_row[nonzero[k]];
+    target[col] = 0.0;
+  }
+}
+
+void pivot(int slot, int row, int last_row, int last_col) {
+  const int col = problem.free_vars[slot];
+  exchange(slot, row);
+  divide_row(row, col, last_col);
+  eliminate(row, col, last_row, last_col);
+}
+
+void record_basic_solution() {
+  const int n = problem.tab_vars;
+  const int m = problem.tab_rows;
+  const int c = rhs_col();
+  for (int j = 1; j <= n; ++j) problem.x_values[problem.free_vars[j]] = 0.0;
+  for (int i = 1; i <= m; ++i) {
+    const double value = problem.tableau[i][c];
+    // Rounding noise around a zero level is shown as the zero it stands for.
+    problem.x_values[problem.basis_vars[i]] = std::fabs(value) <= kZeroTolerance ? 0.0 : value;
+  }
+}

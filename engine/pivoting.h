@@ -1,0 +1,53 @@
+// The pieces of a simplex pivot that both phases share: the zero tolerance, pricing, the ratio
+// test and the row operations. Internal to the engine.
+#pragma once
+
+#include "engine/problem_state.h"
+
+// Entries within this distance of 0 count as 0 in the optimality and ratio tests. The main
+// grid holds 32-bit integers, so genuine nonzeros of a pivoted tableau stay far above it while
+// the rounding noise of a few hundred pivots (about 1e-15 relative) stays far below.
+inline constexpr double kZeroTolerance = 1e-9;
+
+inline bool is_negative(double v) { return v < -kZeroTolerance; }
+inline bool is_positive(double v) { return v > kZeroTolerance; }
+
+// A solve of m rows and n variables stays inside the arrays: rows 1..m+2, columns 1..n+m+2,
+// and n+1 slots while the first phase's x0 is non-basic.
+inline bool solve_fits(int m, int n) {
+  return m >= 1 && n >= 1 && m + 2 <= MaxDim && n + m + 2 <= MaxDim;
+}
+
+// Column of the right-hand sides and number (= column) of the first phase's x0.
+inline int rhs_col() { return problem.tab_vars + problem.tab_rows + 1; }
+inline int x0_var() { return problem.tab_vars + problem.tab_rows + 2; }
+
+// An equality row's slack is fixed at 0: it may leave the basis but never enter it.
+bool may_enter(int var);
+
+// The slot (1..slots) whose variable enters by the current rule, reading the costs in
+// cost_row: the most negative cost (ties to the higher slot), or under Bland's rule the
+// lowest variable number with a negative cost. 0 when no cost is negative.
+int choose_entering_slot(int cost_row, int slots);
+
+// The row that leaves when the variable of column `col` enters: the smallest quotient among
+// rows with a positive entry and a non-negative right-hand side (a zero one included); ties
+// go to the lowest row, or under Bland's rule to the lowest basic variable. 0 when none.
+// Records whether the pivot will leave z where it is.
+int choose_leaving_row(int col);
+
+// Swaps the variable of `slot` into the basis at `row` and the leaving one into `slot`.
+void exchange(int slot, int row);
+
+// Divides `row` by its entry in `col`, over columns 1..last_col.
+void divide_row(int row, int col, int last_col);
+
+// Subtracts multiples of the (divided) pivot row from rows 1..last_row so that column `col`
+// becomes a unit column.
+void eliminate(int row, int col, int last_row, int last_col);
+
+// One whole pivot: exchange, divide, eliminate.
+void pivot(int slot, int row, int last_row, int last_col);
+
+// x_values of the current basis: basic variables at their right-hand sides, others 0.
+void record_basic_solution();

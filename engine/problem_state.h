@@ -1,0 +1,105 @@
+// The simplex engine: one program-wide problem state and the parameterless procedures that
+// transform it. No windows toolkit here; the windows read and write `problem` directly and
+// hear from the engine only through the listener of engine_listener.h.
+//
+// Which file holds what:
+//   problem_state.h/.cpp   the state, the one instance `problem`, capacity
+//   engine_listener.h/.cpp notifications to the main window
+//   tableau.cpp            vvod_dop: the starting tableau with one slack per row
+//   pivoting.h/.cpp        tolerance, pricing, ratio test and pivot shared by both phases
+//   simplex_step.cpp       action1..action4 and chto_esli: one simplex step
+//   feasible_start.cpp     equality rows and the first phase (a feasible basis or none)
+//   solve.cpp              solve: the loop that repeats the step until an outcome
+//
+// Tableau layout, with m = tab_rows and n = tab_vars:
+//   rows 1..m constraints, row m+1 the objective, row m+2 the first phase's objective;
+//   columns 1..n decision variables, n+1..n+m slacks (n+i is the slack of row i),
+//   column n+m+1 the right-hand sides, column n+m+2 the first phase's auxiliary variable x0.
+// Every variable owns the tableau column of its number (x0 has number n+m+2), so the
+// tableau column of a variable never moves, whichever slot or row names it.
+#pragma once
+
+#include "engine/engine_listener.h"
+
+inline constexpr int MaxDim = 100;
+
+// How the last solve ended.
+enum class TOutcome { pending, optimum, infeasible, unbounded };
+
+struct TProblemState {
+  // Counts. entry_* describe the grids the user types into; tab_* the problem solved.
+  // tab_rows runs ahead of entry_rows by one for every solve that reserved a what-if row.
+  int entry_rows = 0;
+  int entry_vars = 0;
+  int tab_rows = 0;
+  int tab_vars = 0;
+
+  // Constraint coefficients, every row a <= row (">=" rows are negated on entry).
+  double a_matrix[MaxDim + 1][MaxDim + 1] = {};
+  // An m by m unit matrix, copied into the slack block by vvod_dop.
+  double unit_matrix[MaxDim + 1][MaxDim + 1] = {};
+  // The simplex tableau (layout above). tableau[m+1][n+m+1] is minus the current z.
+  double tableau[MaxDim + 1][MaxDim + 1] = {};
+
+  double b_vector[MaxDim + 1] = {};  // right-hand side of each row
+  double c_vector[MaxDim + 1] = {};  // objective coefficient of each decision variable
+  double x_values[MaxDim + 1] = {};  // value of each variable 1..n+m in the current basis
+  double extra_row[MaxDim + 1] = {};  // the what-if constraint: 1..n coefficients, n+1 its b
+
+  // equality_row[i]: row i is an equality; its slack must end at 0 and never enters.
+  bool equality_row[MaxDim + 1] = {};
+
+  // free_vars[j]: the non-basic variable of decision slot j (1..n).
+  // basis_vars[i]: the basic variable of row i (1..m).
+  int free_vars[MaxDim + 1] = {};
+  int basis_vars[MaxDim + 1] = {};
+
+  // Pivot registers, meaningful between action1 and action4 of one pass.
+  int pivot_col = 0;     // slot k of the entering variable, 1..n
+  int entering_var = 0;  // p = free_vars[pivot_col]; its tableau column is p
+  int pivot_row = 0;     // r, 1..m
+
+  bool solution_found = false;  // the optimality test found the optimum
+  bool solve_done = false;      // the solve loop has ended (any outcome)
+  TOutcome outcome = TOutcome::pending;
+
+  // The optimum's z, unrounded (the notification carries it rounded).
+  double z_value = 0.0;
+
+  // Anti-cycling: set after a pivot that left z where it was; while set, pricing and the
+  // ratio test follow Bland's rule. Cleared by the next pivot that lowers z.
+  bool degenerate_mode = false;
+};
+
+// The one problem of the program.
+extern TProblemState problem;
+
+// True when a problem of `rows` constraints and `vars` variables fits the arrays with all
+// that solving it needs: the first phase's row and column, and one reserved what-if row.
+bool problem_fits(int rows, int vars);
+
+// The largest sum of constraint rows and variables that problem_fits accepts (each count at
+// least 1), for the windows' messages: m + n + 3 columns (slacks, b, x0, the reserved row's
+// slack) and m + 3 rows must fit MaxDim.
+inline constexpr int MaxRowsPlusVars = MaxDim - 3;
+
+// Builds the starting tableau from a_matrix, b_vector and c_vector: slacks basic, decision
+// variables in their own slots. Leaves flags, registers and x_values alone.
+void vvod_dop();
+
+// Optimality test on the objective row: chooses pivot_col and entering_var, or performs the
+// solution-found actions (z, notification, solution_found, chto_esli, solve_done).
+void action1();
+// Reserves a row for a what-if constraint (tab_rows + 1) and asks for the what-if button.
+void chto_esli();
+// Ratio test and exchange: chooses pivot_row and swaps the numbers in the two lists, or,
+// when no row bounds the entering variable, ends the solve as unbounded.
+void action2();
+// Divides the pivot row by the pivot element.
+void action3();
+// Clears the pivot column from every other row and records the values of the new basis.
+void action4();
+
+// Solves the problem in the tableau: a feasible start first when the origin is not one,
+// then simplex steps until an outcome. Does nothing once solve_done is set.
+void solve();

@@ -1,0 +1,78 @@
+#include <cmath>
+
+#include "engine/pivoting.h"
+
+namespace {
+
+// Registers and counts a step may rely on: a tableau built by vvod_dop for a solvable size.
+bool step_in_range() { return solve_fits(problem.tab_rows, problem.tab_vars); }
+
+bool pivot_registers_in_range() {
+  const int n = problem.tab_vars;
+  const int m = problem.tab_rows;
+  return step_in_range() && problem.pivot_col >= 1 && problem.pivot_col <= n &&
+         problem.entering_var >= 1 && problem.entering_var <= n + m;
+}
+
+void end_solve(TOutcome outcome) {
+  problem.outcome = outcome;
+  problem.solve_done = true;
+  notify_outcome(outcome);
+}
+
+}  // namespace
+
+void action1() {
+  if (!step_in_range()) return;
+  const int m = problem.tab_rows;
+  const int n = problem.tab_vars;
+  // Every variable owns its column, so slot j is priced by the column of free_vars[j].
+  const int slot = choose_entering_slot(m + 1, n);
+  if (slot != 0) {
+    problem.pivot_col = slot;
+    problem.entering_var = problem.free_vars[slot];
+    return;
+  }
+  const double z = -problem.tableau[m + 1][n + m + 1];
+  problem.z_value = z == 0.0 ? 0.0 : z;  // no "-0"
+  notify_solution_found(std::nearbyint(problem.z_value));
+  problem.solution_found = true;
+  chto_esli();
+  end_solve(TOutcome::optimum);
+}
+
+void chto_esli() {
+  notify_show_what_if();
+  if (problem.tab_rows >= MaxDim) return;
+  problem.tab_rows += 1;
+  // The reserved row will hold a what-if constraint, which is always a <= row.
+  problem.equality_row[problem.tab_rows] = false;
+}
+
+void action2() {
+  if (!pivot_registers_in_range()) return;
+  const int row = choose_leaving_row(problem.entering_var);
+  if (row == 0) {
+    // Nothing bounds the entering variable: z falls without limit along its column.
+    chto_esli();
+    end_solve(TOutcome::unbounded);
+    return;
+  }
+  problem.pivot_row = row;
+  exchange(problem.pivot_col, row);
+}
+
+void action3() {
+  if (!pivot_registers_in_range() || problem.pivot_row < 1 ||
+      problem.pivot_row > problem.tab_rows)
+    return;
+  divide_row(problem.pivot_row, problem.entering_var, rhs_col());
+}
+
+void action4() {
+  if (!pivot_registers_in_range() || problem.pivot_row < 1 ||
+      problem.pivot_row > problem.tab_rows)
+    return;
+  eliminate(problem.pivot_row, problem.entering_var, problem.tab_rows + 1, rhs_col());
+  record_basic_solution();
+}
