@@ -1,0 +1,36 @@
+// Labels and push buttons placed at fixed pixel positions in a form's client area.
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+#include "toolkit/events.h"
+
+namespace tk {
+
+class TLabel : public QLabel {
+ public:
+  // A label with this caption at `left`, `top` of `parent`, of the given size.
+  TLabel(QWidget* parent, int left, int top, int width, int height, const QString& caption);
+
+  QString caption() const { return text(); }
+  // Sets the caption and fits the label's width to it, keeping its position and height.
+  void set_caption(const QString& caption);
+};
+
+class TButton : public QPushButton {
+ public:
+  TButton(QWidget* parent, int left, int top, int width, int height, const QString& caption);
+
+  QString caption() const { return text(); }
+  void set_caption(const QString& caption) { setText(caption); }
+
+  // Calls `handler` of `receiver` on every click, through run_event_handler.
+  template <class Receiver>
+  void on_click(Receiver* receiver, void (Receiver::*handler)()) {
+    connect_handler(this, &QPushButton::clicked, receiver, handler);
+  }
+};
+
+}  // namespace tk

@@ -1,0 +1,17 @@
+#include "toolkit/events.h"
+
+#include <exception>
+
+#include "toolkit/messages.h"
+
+namespace tk {
+
+void run_event_handler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    show_error(QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace tk

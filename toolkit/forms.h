@@ -1,0 +1,41 @@
+// Forms: the program's windows. A form is a top-level window with a client area of a given
+// size at a given screen position, in which its controls sit at fixed pixel positions; a menu
+// bar, when the form has one, lies above the client area. A form is shown non-modally and
+// closed by hiding it; closing the application's main form ends the event loop.
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+#include <QString>
+
+namespace tk {
+
+// The interface font: Tahoma of `pixel_size` pixels height, or a sans font where Tahoma is
+// not installed.
+QFont ui_font(int pixel_size);
+
+class TForm : public QMainWindow {
+ public:
+  // A hidden form with this caption, a client area of the given size, placed at the screen
+  // position 0, 0, with the button-face background and the interface font of 11 pixels.
+  TForm(const QString& caption, int client_width, int client_height);
+
+  // The client area: the parent of the form's controls; positions are relative to it.
+  QWidget* client() const { return client_; }
+
+  // Shows the form non-modally and brings it to the front.
+  void show_form();
+
+  // True for the application's main form (the first one it created).
+  bool is_main_form() const { return main_form_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend class TApplication;
+  QWidget* client_;
+  bool main_form_ = false;
+};
+
+}  // namespace tk

@@ -1,0 +1,25 @@
+// Our small windows toolkit on Qt 6 Widgets: only what the program's windows use.
+//
+// Which file holds what:
+//   application.h  TApplication: creates and owns the forms, runs the event loop
+//   forms.h        TForm: a window with a client area of fixed size; ui_font
+//   controls.h     TLabel, TButton
+//   grids.h        TStringGrid: texts addressed by column, then row, with a header row
+//   updown.h       TUpDown: the spin button without an edit box
+//   menus.h        TMainMenu, TMenuItem
+//   messages.h     the message boxes, through one replaceable sink
+//   events.h       how event handlers are called: an error ends only its handler
+//   runtime.h      parsing and formatting of numbers and texts; EConvertError
+//
+// Controls are owned by their Qt parents; forms by the application object.
+#pragma once
+
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
+#include "toolkit/events.h"
+#include "toolkit/forms.h"
+#include "toolkit/grids.h"
+#include "toolkit/menus.h"
+#include "toolkit/messages.h"
+#include "toolkit/runtime.h"
+#include "toolkit/updown.h"
