@@ -113,7 +113,7 @@ bool run_first_phase() {
   for (;;) {
     const int slot = choose_entering_slot(last_row, n + 1);
     if (slot == 0) break;
-    const int row = choose_leaving_row(problem.free_vars[slot]);
+    const int row = choose_leaving_row(problem.free_vars[slot], x0_var());
     if (row == 0) break;  // x0 >= 0 bounds the objective; only noise could get here
     pivot(slot, row, last_row, last_col);
   }

@@ -1,5 +1,6 @@
 #include "engine/pivoting.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool may_enter(int var) {
@@ -15,14 +16,15 @@ int most_negative_slot(int cost_row, int slots) {
   for (int j = 1; j <= slots; ++j) {
     const int var = problem.free_vars[j];
     if (!may_enter(var)) continue;
-    const double cost = problem.tableau[cost_row][var];
+    // Compared unscaled, as the plain tableau would; the exponent is exact.
+    const double cost = std::ldexp(problem.tableau[cost_row][var], -problem.var_scale_exp[var]);
     // Less than or equal: on equal costs the higher slot wins.
     if (best == 0 || cost <= best_cost) {
       best = j;
       best_cost = cost;
     }
   }
-  return best != 0 && is_negative(best_cost) ? best : 0;
+  return best != 0 && is_negative(problem.tableau[cost_row][problem.free_vars[best]]) ? best : 0;
 }
 
 int lowest_numbered_negative_slot(int cost_row, int slots) {
@@ -42,29 +44,51 @@ int choose_entering_slot(int cost_row, int slots) {
                                  : most_negative_slot(cost_row, slots);
 }
 
-int choose_leaving_row(int col) {
+namespace {
+
+// The quotient of row i in the ratio test for column col, or -1 when the row cannot bound it.
+double ratio_quotient(int i, int col) {
+  const double entry = problem.tableau[i][col];
+  const double rhs = problem.tableau[i][rhs_col()];
+  // A zero right-hand side is a valid pivot row: skipping it lets the pivot leave the
+  // feasible region. Noise just below zero counts as zero.
+  if (!is_positive(entry) || is_negative(rhs)) return -1.0;
+  return is_positive(rhs) ? rhs / entry : 0.0;
+}
+
+}  // namespace
+
+int choose_leaving_row(int col, int preferred_var) {
   const int m = problem.tab_rows;
-  const int c = rhs_col();
   int best = 0;
   double best_quotient = 0.0;
   for (int i = 1; i <= m; ++i) {
-    const double entry = problem.tableau[i][col];
-    const double rhs = problem.tableau[i][c];
-    // A zero right-hand side is a valid pivot row: skipping it lets the pivot leave the
-    // feasible region. Noise just below zero counts as zero.
-    if (!is_positive(entry) || is_negative(rhs)) continue;
-    const double quotient = is_positive(rhs) ? rhs / entry : 0.0;
-    const bool better =
-        best == 0 || quotient < best_quotient ||
-        (problem.degenerate_mode && quotient == best_quotient &&
-         problem.basis_vars[i] < problem.basis_vars[best]);
+    const double quotient = ratio_quotient(i, col);
+    if (quotient < 0.0) continue;
+    const bool better = best == 0 || quotient < best_quotient ||
+                        (problem.degenerate_mode && quotient == best_quotient &&
+                         problem.basis_vars[i] < problem.basis_vars[best]);
     if (better) {
       best = i;
       best_quotient = quotient;
     }
   }
+  if (best == 0) return 0;
+  if (preferred_var != 0 && problem.basis_vars[best] != preferred_var) {
+    for (int i = 1; i <= m; ++i) {
+      if (problem.basis_vars[i] != preferred_var) continue;
+      const double quotient = ratio_quotient(i, col);
+      if (quotient >= 0.0 && quotient - best_quotient <= kZeroTolerance * (1.0 + best_quotient)) {
+        best = i;
+        best_quotient = quotient;
+      }
+    }
+  }
   // A pivot with quotient 0 leaves z unchanged; Bland's rule then rules until z falls again.
-  if (best != 0) problem.degenerate_mode = best_quotient == 0.0;
+  problem.degenerate_mode = best_quotient == 0.0;
+  // The level counted as 0 becomes exactly 0, or the pivot would carry its noise, times the
+  // column's entries, into every other row.
+  if (problem.degenerate_mode) problem.tableau[best][rhs_col()] = 0.0;
   return best;
 }
 
@@ -113,8 +137,10 @@ void record_basic_solution() {
   const int c = rhs_col();
   for (int j = 1; j <= n; ++j) problem.x_values[problem.free_vars[j]] = 0.0;
   for (int i = 1; i <= m; ++i) {
-    const double value = problem.tableau[i][c];
-    // Rounding noise around a zero level is shown as the zero it stands for.
-    problem.x_values[problem.basis_vars[i]] = std::fabs(value) <= kZeroTolerance ? 0.0 : value;
+    const int var = problem.basis_vars[i];
+    // A level just below 0 is the 0 that the tests above took it for.
+    const double level = is_negative(problem.tableau[i][c]) ? problem.tableau[i][c]
+                                                            : std::max(problem.tableau[i][c], 0.0);
+    problem.x_values[var] = std::ldexp(level, problem.var_scale_exp[var]);
   }
 }

@@ -4,9 +4,9 @@
 
 #include "engine/problem_state.h"
 
-// Entries within this distance of 0 count as 0 in the optimality and ratio tests. The main
-// grid holds 32-bit integers, so genuine nonzeros of a pivoted tableau stay far above it while
-// the rounding noise of a few hundred pivots (about 1e-15 relative) stays far below.
+// Entries within this distance of 0 count as 0 in the optimality and ratio tests. Solve scales
+// the tableau so that its rows and columns are of size about 1: genuine nonzeros then stay far
+// above it, while the rounding noise of a few hundred pivots (about 1e-15) stays far below.
 inline constexpr double kZeroTolerance = 1e-9;
 
 inline bool is_negative(double v) { return v < -kZeroTolerance; }
@@ -33,8 +33,10 @@ int choose_entering_slot(int cost_row, int slots);
 // The row that leaves when the variable of column `col` enters: the smallest quotient among
 // rows with a positive entry and a non-negative right-hand side (a zero one included); ties
 // go to the lowest row, or under Bland's rule to the lowest basic variable. 0 when none.
-// Records whether the pivot will leave z where it is.
-int choose_leaving_row(int col);
+// A row of preferred_var that ties (within the tolerance) takes the place: the first phase
+// lets x0 leave as soon as it can, so that it rarely stays basic at level 0. Records whether
+// the pivot will leave z where it is.
+int choose_leaving_row(int col, int preferred_var = 0);
 
 // Swaps the variable of `slot` into the basis at `row` and the leaving one into `slot`.
 void exchange(int slot, int row);
@@ -51,3 +53,8 @@ void pivot(int slot, int row, int last_row, int last_col);
 
 // x_values of the current basis: basic variables at their right-hand sides, others 0.
 void record_basic_solution();
+
+// x_values of the current basis solved afresh from a_matrix and b_vector (B x_B = b by
+// Gaussian elimination with partial pivoting), free of the error that pivots accumulate in
+// the tableau's right-hand sides. Keeps the tableau's values if the basis matrix is singular.
+void solve_basic_solution_afresh();

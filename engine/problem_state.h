@@ -7,8 +7,10 @@
 //   engine_listener.h/.cpp notifications to the main window
 //   tableau.cpp            vvod_dop: the starting tableau with one slack per row
 //   pivoting.h/.cpp        tolerance, pricing, ratio test and pivot shared by both phases
+//   scaling.h/.cpp         powers of 2 that bring the tableau's entries near 1 while solving
 //   simplex_step.cpp       action1..action4 and chto_esli: one simplex step
 //   feasible_start.cpp     equality rows and the first phase (a feasible basis or none)
+//   basic_solution.cpp     the optimum's values solved afresh from the stored problem
 //   solve.cpp              solve: the loop that repeats the step until an outcome
 //
 // Tableau layout, with m = tab_rows and n = tab_vars:
@@ -41,9 +43,9 @@ struct TProblemState {
   // The simplex tableau (layout above). tableau[m+1][n+m+1] is minus the current z.
   double tableau[MaxDim + 1][MaxDim + 1] = {};
 
-  double b_vector[MaxDim + 1] = {};  // right-hand side of each row
-  double c_vector[MaxDim + 1] = {};  // objective coefficient of each decision variable
-  double x_values[MaxDim + 1] = {};  // value of each variable 1..n+m in the current basis
+  double b_vector[MaxDim + 1] = {};   // right-hand side of each row
+  double c_vector[MaxDim + 1] = {};   // objective coefficient of each decision variable
+  double x_values[MaxDim + 1] = {};   // value of each variable 1..n+m in the current basis
   double extra_row[MaxDim + 1] = {};  // the what-if constraint: 1..n coefficients, n+1 its b
 
   // equality_row[i]: row i is an equality; its slack must end at 0 and never enters.
@@ -65,6 +67,16 @@ struct TProblemState {
 
   // The optimum's z, unrounded (the notification carries it rounded).
   double z_value = 0.0;
+
+  // Scaling while solving: variable v stands for 2^var_scale_exp[v] times its tableau
+  // variable, and the objective row is 2^cost_scale_exp times z. All 0 outside solve, so the
+  // tableau is then the plain one; solve sets them so that the rows and columns it compares
+  // with the tolerance are of size about 1, and undoes them when it ends.
+  int var_scale_exp[MaxDim + 1] = {};
+  int cost_scale_exp = 0;
+
+  // Work space of the final basis matrix, for computing the optimum's values afresh.
+  double basis_matrix[MaxDim + 1][MaxDim + 1] = {};
 
   // Anti-cycling: set after a pivot that left z where it was; while set, pricing and the
   // ratio test follow Bland's rule. Cleared by the next pivot that lowers z.

@@ -33,7 +33,8 @@ void action1() {
     problem.entering_var = problem.free_vars[slot];
     return;
   }
-  const double z = -problem.tableau[m + 1][n + m + 1];
+  solve_basic_solution_afresh();
+  const double z = -std::ldexp(problem.tableau[m + 1][n + m + 1], -problem.cost_scale_exp);
   problem.z_value = z == 0.0 ? 0.0 : z;  // no "-0"
   notify_solution_found(std::nearbyint(problem.z_value));
   problem.solution_found = true;
@@ -63,15 +64,13 @@ void action2() {
 }
 
 void action3() {
-  if (!pivot_registers_in_range() || problem.pivot_row < 1 ||
-      problem.pivot_row > problem.tab_rows)
+  if (!pivot_registers_in_range() || problem.pivot_row < 1 || problem.pivot_row > problem.tab_rows)
     return;
   divide_row(problem.pivot_row, problem.entering_var, rhs_col());
 }
 
 void action4() {
-  if (!pivot_registers_in_range() || problem.pivot_row < 1 ||
-      problem.pivot_row > problem.tab_rows)
+  if (!pivot_registers_in_range() || problem.pivot_row < 1 || problem.pivot_row > problem.tab_rows)
     return;
   eliminate(problem.pivot_row, problem.entering_var, problem.tab_rows + 1, rhs_col());
   record_basic_solution();
