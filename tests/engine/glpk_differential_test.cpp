@@ -1,0 +1,232 @@
+// The engine against GLPK on random problems: the same outcome, the same optimum, and a point
+// that satisfies every row of the problem as it was typed. Every problem comes from a fixed
+// seed; a failure prints the recipe and the problem, so `RandomProblem(recipe)` brings it
+// back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/problem_state.h"
+#include "tests/support/engine_runner.h"
+#include "tests/support/glpk_reference.h"
+#include "tests/support/lp_problem.h"
+
+namespace {
+
+constexpr double kZRelativeTolerance = 1e-6;
+constexpr double kRowTolerance = 1e-7;
+constexpr double kNonNegativeTolerance = 1e-9;
+// More failures than this in one test print only their count.
+constexpr int kFailuresShown = 5;
+
+class GlpkEnvironment : public testing::Environment {
+ public:
+  void SetUp() override { glp_term_out(GLP_OFF); }
+  // GLPK keeps its environment until told otherwise; freeing it keeps LeakSanitizer quiet.
+  void TearDown() override { glp_free_env(); }
+};
+[[maybe_unused]] testing::Environment* const glpk_environment =
+    testing::AddGlobalTestEnvironment(new GlpkEnvironment);
+
+const char* OutcomeName(TOutcome outcome) {
+  switch (outcome) {
+    case TOutcome::pending:
+      return "pending";
+    case TOutcome::optimum:
+      return "optimum";
+    case TOutcome::infeasible:
+      return "infeasible";
+    case TOutcome::unbounded:
+      return "unbounded";
+  }
+  return "?";
+}
+
+bool ZAgrees(double z, double reference) {
+  return std::fabs(z - reference) <= kZRelativeTolerance * std::max(1.0, std::fabs(reference));
+}
+
+std::string Values(const std::vector<double>& values) {
+  std::string text;
+  for (double value : values) text += " " + NumberText(value);
+  return text;
+}
+
+// Everything wrong with the engine's answer, given the reference; empty when it is right.
+std::string Disagreement(const LpProblem& lp, const EngineResult& ours,
+                         const ReferenceResult& reference) {
+  std::string text;
+  if (ours.outcome != reference.outcome) {
+    return std::string("outcome ") + OutcomeName(ours.outcome) + ", GLPK " +
+           OutcomeName(reference.outcome) + "\n";
+  }
+  if (!ours.solve_done) text += "solve_done is false\n";
+  int reserved = ours.outcome == TOutcome::infeasible ? 0 : 1;
+  if (ours.tab_rows_after != lp.rows + reserved) {
+    text += "tab_rows " + std::to_string(ours.tab_rows_after) + " after the solve\n";
+  }
+  if (ours.outcome != TOutcome::optimum) return text;
+
+  if (!ZAgrees(ours.z, reference.z)) {
+    text += "z " + NumberText(ours.z) + ", GLPK " + NumberText(reference.z) + "\n";
+  }
+  if (!ZAgrees(ObjectiveAt(lp, ours.x), ours.z)) {
+    text += "c.x " + NumberText(ObjectiveAt(lp, ours.x)) + " differs from z_value\n";
+  }
+  std::string violated = ViolatedConstraints(lp, ours.x, kRowTolerance, kNonNegativeTolerance);
+  if (!violated.empty()) text += "x_values break the rows:\n" + violated;
+  // Each slack is what its "<=" row leaves over: b - a.x of the row as the engine holds it.
+  for (int i = 0; i < lp.rows; ++i) {
+    double left_over = lp.b[i];
+    for (int j = 0; j < lp.vars; ++j) left_over -= lp.a[i][j] * ours.x[j];
+    if (lp.sense[i] == RowSense::greater_equal) left_over = -left_over;
+    if (std::fabs(ours.slacks[i] - left_over) > kRowTolerance ||
+        !(ours.slacks[i] >= -kNonNegativeTolerance)) {
+      text += "slack of row " + std::to_string(i + 1) + " is " + NumberText(ours.slacks[i]) +
+              ", the row leaves " + NumberText(left_over) + "\n";
+    }
+  }
+  return text;
+}
+
+// Counts the outcomes, so that a test can show its problems are not all of one kind.
+struct OutcomeTally {
+  int optimum = 0;
+  int infeasible = 0;
+  int unbounded = 0;
+  int exact_confirmations = 0;
+
+  std::string Text() const {
+    return std::to_string(optimum) + " optimum, " + std::to_string(infeasible) + " infeasible, " +
+           std::to_string(unbounded) + " unbounded; glp_exact consulted " +
+           std::to_string(exact_confirmations) + " times";
+  }
+};
+
+// Solves one problem both ways. GLPK's floating-point answer is trusted only when it is a
+// clean status that our answer matches; otherwise glp_exact decides.
+void CheckRecipe(const RandomRecipe& recipe, OutcomeTally& tally, int& failures) {
+  LpProblem lp = RandomProblem(recipe);
+  FillEngineWithStaleValues(recipe.seed);
+  EngineResult ours = SolveWithEngine(lp);
+  ReferenceResult reference = SolveWithGlpk(lp, /*exact=*/false);
+  std::string disagreement;
+  if (reference.outcome == TOutcome::pending ||
+      !(disagreement = Disagreement(lp, ours, reference)).empty()) {
+    reference = SolveWithGlpk(lp, /*exact=*/true);
+    ++tally.exact_confirmations;
+    disagreement = Disagreement(lp, ours, reference);
+  }
+  switch (reference.outcome) {
+    case TOutcome::optimum:
+      ++tally.optimum;
+      break;
+    case TOutcome::infeasible:
+      ++tally.infeasible;
+      break;
+    case TOutcome::unbounded:
+      ++tally.unbounded;
+      break;
+    case TOutcome::pending:
+      break;
+  }
+  if (reference.outcome == TOutcome::pending) {
+    ADD_FAILURE() << "GLPK gave no clear answer (return " << reference.return_code << ", status "
+                  << reference.status << ") on " << Describe(recipe) << "\n"
+                  << Describe(lp);
+    return;
+  }
+  if (disagreement.empty()) return;
+  if (++failures > kFailuresShown) return;
+  ADD_FAILURE() << Describe(recipe) << "\n"
+                << Describe(lp) << "engine: " << OutcomeName(ours.outcome) << " z " << ours.z
+                << " x" << Values(ours.x) << " slacks" << Values(ours.slacks) << "\nGLPK"
+                << (reference.exact ? " (glp_exact)" : "") << ": " << OutcomeName(reference.outcome)
+                << " z " << reference.z << " x" << Values(reference.x) << "\n"
+                << disagreement;
+}
+
+// One kind of random problem: the family and whether the costs are non-negative.
+struct Kind {
+  RandomFamily family;
+  bool nonnegative_costs;
+};
+
+// Small problems: 2,500 for each row count 1..8, the variable count cycling through 1..8.
+// Most draw each row's sign freely or use "<=" and ">=" only; some start at a feasible
+// origin; three kinds in eight have non-negative costs, so that more of them end at an
+// optimum, where z and the point are checked.
+class SmallRandomProblems : public testing::TestWithParam<int> {};
+
+TEST_P(SmallRandomProblems, AgreeWithGlpk) {
+  const int rows = GetParam();
+  constexpr int kProblemsPerRowCount = 2500;
+  constexpr Kind kKinds[] = {
+      {RandomFamily::any_sense, false},         {RandomFamily::inequalities_only, false},
+      {RandomFamily::feasible_origin, false},   {RandomFamily::any_sense, true},
+      {RandomFamily::any_sense, false},         {RandomFamily::inequalities_only, true},
+      {RandomFamily::inequalities_only, false}, {RandomFamily::any_sense, true}};
+  OutcomeTally tally;
+  int failures = 0;
+  for (int k = 0; k < kProblemsPerRowCount; ++k) {
+    RandomRecipe recipe;
+    recipe.seed = 1000003ULL * static_cast<std::uint64_t>(rows) + static_cast<std::uint64_t>(k);
+    recipe.rows = rows;
+    recipe.vars = 1 + k % 8;
+    const Kind& kind = kKinds[(k / 8) % 8];
+    recipe.family = kind.family;
+    recipe.nonnegative_costs = kind.nonnegative_costs;
+    CheckRecipe(recipe, tally, failures);
+  }
+  EXPECT_EQ(failures, 0) << "problems the engine got wrong; " << tally.Text();
+  RecordProperty("outcomes", tally.Text());
+  std::printf("%d rows: %s\n", rows, tally.Text().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(RowCounts, SmallRandomProblems, testing::Range(1, 9),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Rows" + std::to_string(info.param);
+                         });
+
+// The largest problems that fit, every coefficient non-zero: 48 x 49 and 49 x 48 (rows plus
+// variables at the limit), and the extreme shapes 1 x 96 and 96 x 1; each shape with each of
+// five kinds, two of them feasible by construction with rows of every sign.
+TEST(LargestRandomProblems, AgreeWithGlpk) {
+  struct Shape {
+    int rows;
+    int vars;
+  };
+  constexpr Shape kShapes[] = {{48, 49}, {49, 48}, {48, 49}, {49, 48}, {48, 49},
+                               {49, 48}, {48, 49}, {49, 48}, {1, 96},  {96, 1}};
+  for (Shape shape : kShapes) {
+    ASSERT_TRUE(problem_fits(shape.rows, shape.vars));
+    ASSERT_FALSE(problem_fits(shape.rows + 1, shape.vars));
+    ASSERT_FALSE(problem_fits(shape.rows, shape.vars + 1));
+  }
+  constexpr Kind kKinds[] = {{RandomFamily::feasible_origin, false},
+                             {RandomFamily::inequalities_only, true},
+                             {RandomFamily::any_sense, false},
+                             {RandomFamily::hidden_feasible_point, false},
+                             {RandomFamily::hidden_feasible_point, true}};
+  OutcomeTally tally;
+  int failures = 0;
+  for (int k = 0; k < 50; ++k) {
+    RandomRecipe recipe;
+    recipe.seed = 77000000ULL + static_cast<std::uint64_t>(k);
+    recipe.rows = kShapes[k % 10].rows;
+    recipe.vars = kShapes[k % 10].vars;
+    recipe.family = kKinds[k / 10].family;
+    recipe.nonnegative_costs = kKinds[k / 10].nonnegative_costs;
+    recipe.dense = true;
+    CheckRecipe(recipe, tally, failures);
+  }
+  EXPECT_EQ(failures, 0) << "problems the engine got wrong; " << tally.Text();
+  RecordProperty("outcomes", tally.Text());
+  std::printf("largest: %s\n", tally.Text().c_str());
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// A linear program as the user states it (rows "<=", ">=" or "="), the random problems the
+// engine's tests and benchmark share, and a check of a point against the original rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class RowSense { less_equal, greater_equal, equal };
+
+// Minimise c.x subject to a.x (sense) b for every row, x >= 0. Indices are 0-based here;
+// the loaders translate to the engine's 1-based arrays.
+struct LpProblem {
+  int rows = 0;
+  int vars = 0;
+  std::vector<std::vector<double>> a;  // rows x vars
+  std::vector<double> b;               // rows
+  std::vector<double> c;               // vars
+  std::vector<RowSense> sense;         // rows
+};
+
+// Which kind of random problem to draw.
+enum class RandomFamily {
+  any_sense,          // each row "<=", ">=" or "=" with equal chances
+  inequalities_only,  // each row "<=" or ">="
+  feasible_origin,    // every row "<=" with b >= 0, so x = 0 is feasible
+  // Rows as any_sense with right-hand sides built around a hidden point x* >= 0 (entries 0..2)
+  // that satisfies them all, so the problem is feasible though the origin rarely is.
+  hidden_feasible_point,
+};
+
+// Everything that determines one random problem: the same recipe gives the same problem on
+// every platform (the generator is our own, not a standard-library distribution).
+struct RandomRecipe {
+  std::uint64_t seed = 0;
+  int rows = 1;
+  int vars = 1;
+  RandomFamily family = RandomFamily::any_sense;
+  // Dense: no coefficient is 0. Otherwise each problem draws its own share of zeros.
+  bool dense = false;
+  // Objective in 0..9 instead of -9..9: z >= 0, so the problem is never unbounded.
+  bool nonnegative_costs = false;
+};
+
+// Coefficients and objective are integers in -9..9, right-hand sides integers in -20..20
+// (0..20 for feasible_origin) with about a third of them 0. hidden_feasible_point's
+// right-hand sides are a.x* plus or minus a slack of 0..5, a third of the slacks 0.
+LpProblem RandomProblem(const RandomRecipe& recipe);
+
+std::string Describe(const RandomRecipe& recipe);
+
+// The problem as readable rows and as an LpProblem initialiser that a test can paste.
+std::string Describe(const LpProblem& problem);
+
+// A number with all the digits that tell it apart ("%.17g").
+std::string NumberText(double value);
+
+// c.x for the decision values x[0..vars-1].
+double ObjectiveAt(const LpProblem& problem, const std::vector<double>& x);
+
+// Empty when x[0..vars-1] >= -nonneg_tolerance and every row holds within row_tolerance;
+// otherwise one line per violation.
+std::string ViolatedConstraints(const LpProblem& problem, const std::vector<double>& x,
+                                double row_tolerance, double nonneg_tolerance);
