@@ -11,12 +11,19 @@ namespace tk {
 
 class TLabel : public QLabel {
  public:
-  // A label with this caption at `left`, `top` of `parent`, of the given size.
+  // A label with this caption at `left`, `top` of `parent`, of the given size. The label
+  // widens beyond `width` whenever its caption, in its font, needs more room.
   TLabel(QWidget* parent, int left, int top, int width, int height, const QString& caption);
 
   QString caption() const { return text(); }
-  // Sets the caption and fits the label's width to it, keeping its position and height.
   void set_caption(const QString& caption);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void fit_caption();
+  int design_width_;
 };
 
 class TButton : public QPushButton {

@@ -105,7 +105,7 @@ QString float_text(double value, int significant_digits) {
   return QString::number(value + 0.0, 'g', significant_digits).replace(u'.', u',');
 }
 
-QString format_text(const QString& pattern, std::initializer_list<QString> args) {
+QString format_text(const QString& pattern, const QStringList& args) {
   QString out;
   auto next = args.begin();
   for (qsizetype i = 0; i < pattern.size(); ++i) {

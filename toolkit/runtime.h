@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QString>
-#include <initializer_list>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -47,6 +47,6 @@ QString float_text(double value, int significant_digits);
 
 // `pattern` with each "%s" replaced by the next of `args`, in order. Placeholders beyond the
 // arguments are left as they are; "%%" stands for one "%".
-QString format_text(const QString& pattern, std::initializer_list<QString> args);
+QString format_text(const QString& pattern, const QStringList& args);
 
 }  // namespace tk
