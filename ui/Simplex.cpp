@@ -1,0 +1,235 @@
+#include "ui/Simplex.h"
+
+#include <optional>
+#include <vector>
+
+#include "engine/problem_state.h"
+#include "ui/Form_chto_esli.h"
+#include "ui/Option_the_programm.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QString kCoefficientMessage =
+    QStringLiteral("Проверьте ячейку для %s переменной %s ограничения");
+const QString kObjectiveMessage = QStringLiteral("Проверьте ячейку функции для %s переменной");
+const QString kRightHandSideMessage =
+    QStringLiteral("Проверьте ячейку для b переменной %s ограничения");
+const QString kSignMessage = QStringLiteral("Проверьте ячейку в столбце \"Знак\" %s ограничения");
+const QString kTooLargeMessage = QStringLiteral(
+    "Задача слишком велика: ограничений и переменных вместе должно быть не больше %s, "
+    "а задано %s");
+const QString kInfeasibleMessage =
+    QStringLiteral("Система ограничений несовместна: допустимых решений нет");
+const QString kUnboundedMessage =
+    QStringLiteral("Целевая функция не ограничена снизу: минимума нет");
+
+// Unrounded values in the results' tooltips carry this many significant digits.
+constexpr int kHintDigits = 10;
+
+enum class TRelation { less_equal, greater_equal, equal };
+
+// The relation of a sign cell, exactly as typed; none for any other text.
+std::optional<TRelation> relation_of(const QString& sign) {
+  if (sign == u"<=" || sign == u"<" || sign == u"=<") return TRelation::less_equal;
+  if (sign == u">=" || sign == u">" || sign == u"=>") return TRelation::greater_equal;
+  if (sign == u"=") return TRelation::equal;
+  return std::nullopt;
+}
+
+// The message box of an entry check: `pattern` filled with `numbers` in decimal digits.
+void report(const QString& pattern, std::initializer_list<int> numbers) {
+  QStringList texts;
+  for (int number : numbers) texts << tk::int_text(number);
+  tk::show_message(tk::format_text(pattern, texts));
+}
+
+double value_of_variable(int var) {
+  return var >= 1 && var <= MaxDim ? problem.x_values[var] : 0.0;
+}
+
+}  // namespace
+
+TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
+  QWidget* area = client();
+  Label1 = new tk::TLabel(area, 16, 8, 163, 13, QStringLiteral("Введите элементы ограничений"));
+  Label2 = new tk::TLabel(area, 16, 232, 142, 13, QStringLiteral("Введите элементы функции"));
+  Label3 = new tk::TLabel(area, 439, 272, 63, 13, QStringLiteral("= z   -->  min"));
+
+  Reshenie = new tk::TLabel(area, 16, 392, 114, 16, QStringLiteral("Решение найдено: "));
+  Reshenie->setFont(tk::ui_font(13));
+  QPalette black_text = Reshenie->palette();
+  black_text.setColor(QPalette::WindowText, Qt::black);
+  Reshenie->setPalette(black_text);
+  Reshenie->hide();
+
+  z_min = new tk::TLabel(area, 16, 432, 51, 16, QStringLiteral("z_min = "));
+  z_min->setFont(tk::ui_font(13));
+  z_min->hide();
+
+  StringGrid1 = new tk::TStringGrid(area, 16, 27, 505, 190, 5, 4);
+
+  StringGrid2 = new tk::TStringGrid(area, 16, 251, 417, 62, 3, 2);
+  StringGrid2->set_col_width(0, 63);
+
+  Button1 = new tk::TButton(area, 232, 328, 75, 25, QStringLiteral("Решить"));
+  Button1->hide();
+
+  StringGrid3 = new tk::TStringGrid(area, 136, 359, 385, 62, 3, 2);
+  StringGrid3->set_col_width(0, 63);
+  StringGrid3->hide();
+
+  Button_chto_esli = new tk::TButton(area, 313, 328, 105, 25, QStringLiteral("Что если ... ?"));
+  Button_chto_esli->hide();
+
+  Button2 =
+      new tk::TButton(area, 16, 328, 201, 25, QStringLiteral("Ввод дополнительных переменных "));
+
+  MainMenu1 = new tk::TMainMenu(this);
+  Option = new tk::TMenuItem(MainMenu1, QStringLiteral("Настройки"));
+
+  Button2->on_click(this, &TForm1::Button2Click);
+  Button1->on_click(this, &TForm1::Button1Click);
+  Button_chto_esli->on_click(this, &TForm1::Button_chto_esliClick);
+  Option->on_click(this, &TForm1::OptionClick);
+
+  set_engine_listener(this);
+}
+
+TForm1::~TForm1() {
+  set_engine_listener(nullptr);
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::Button2Click() {
+  const int rows = problem.entry_rows;  // M
+  const int vars = problem.entry_vars;  // N
+  if (!problem_fits(rows, vars)) {
+    tk::show_message(tk::format_text(kTooLargeMessage,
+                                     {tk::int_text(MaxRowsPlusVars), tk::int_text(rows + vars)}));
+    return;
+  }
+
+  // Number check, row by row: each coefficient of the row followed by the objective cell of
+  // the same variable, then the row's right-hand side. Nothing is changed before it passes.
+  std::vector<std::vector<int>> a(rows + 1, std::vector<int>(vars + 1));
+  std::vector<int> b(rows + 1);
+  std::vector<int> c(vars + 1);
+  for (int i = 1; i <= rows; ++i) {
+    for (int j = 1; j <= vars; ++j) {
+      const std::optional<int> coefficient = tk::parse_int(StringGrid1->cell(j - 1, i));
+      if (!coefficient) {
+        report(kCoefficientMessage, {j, i});
+        return;
+      }
+      a[i][j] = *coefficient;
+      const std::optional<int> cost = tk::parse_int(StringGrid2->cell(j - 1, 1));
+      if (!cost) {
+        report(kObjectiveMessage, {j});
+        return;
+      }
+      c[j] = *cost;
+    }
+    const std::optional<int> rhs = tk::parse_int(StringGrid1->cell(vars + 1, i));
+    if (!rhs) {
+      report(kRightHandSideMessage, {i});
+      return;
+    }
+    b[i] = *rhs;
+  }
+
+  std::vector<TRelation> relation(rows + 1);
+  for (int i = 1; i <= rows; ++i) {
+    const std::optional<TRelation> typed = relation_of(StringGrid1->cell(vars, i));
+    if (!typed) {
+      report(kSignMessage, {i});
+      return;
+    }
+    relation[i] = *typed;
+  }
+
+  Button2->hide();
+  Button1->show();
+
+  // Every row is stored as a <= row or an equality: a >= row is negated (in integers, which
+  // have no -0, and in 64 bits, which hold minus the 32-bit minimum).
+  for (int i = 1; i <= rows; ++i) {
+    const long long sign = relation[i] == TRelation::greater_equal ? -1 : 1;
+    for (int j = 1; j <= vars; ++j) problem.a_matrix[i][j] = static_cast<double>(sign * a[i][j]);
+    problem.b_vector[i] = static_cast<double>(sign * b[i]);
+  }
+  // Rows beyond the entered ones are what-if rows to come, always of the <= kind.
+  for (int i = 1; i <= MaxDim; ++i) {
+    problem.equality_row[i] = i <= rows && relation[i] == TRelation::equal;
+  }
+  for (int j = 1; j <= vars; ++j) problem.c_vector[j] = c[j];
+
+  problem.solution_found = false;
+  problem.solve_done = false;
+  problem.outcome = TOutcome::pending;
+  vvod_dop();
+}
+
+void TForm1::Button1Click() { solve(); }
+
+void TForm1::Button_chto_esliClick() { Form2->show_form(); }
+
+void TForm1::OptionClick() { FormOption->show_form(); }
+
+void TForm1::solution_found(double z) {
+  Reshenie->show();
+  Button_chto_esli->show();
+  z_min->set_caption(QStringLiteral("z_min = ") + tk::whole_text(z));
+  z_min->setToolTip(tk::float_text(problem.z_value, kHintDigits));
+}
+
+void TForm1::show_what_if() { Button_chto_esli->show(); }
+
+void TForm1::outcome_reached(TOutcome outcome) {
+  switch (outcome) {
+    case TOutcome::infeasible:
+      hide_results();
+      Button_chto_esli->hide();
+      tk::show_message(kInfeasibleMessage);
+      break;
+    case TOutcome::unbounded:
+      hide_results();
+      Button_chto_esli->show();  // a bounding constraint can be added
+      tk::show_message(kUnboundedMessage);
+      break;
+    case TOutcome::optimum:
+    case TOutcome::pending:
+      break;
+  }
+}
+
+void TForm1::refresh() {
+  if (problem.outcome == TOutcome::infeasible || problem.outcome == TOutcome::unbounded) return;
+  StringGrid3->show();
+  Reshenie->show();
+  z_min->show();
+
+  // The row reserved for a what-if constraint is not part of the solved tableau.
+  const int rows = problem.tab_rows - (problem.solution_found ? 1 : 0);
+  const int vars = problem.tab_vars;
+  StringGrid3->set_col_count(rows + vars + 1);
+  StringGrid3->set_cell(0, 0, QString());
+  StringGrid3->set_cell(0, 1, QString());
+  StringGrid3->set_cell_hint(0, 1, QString());
+  for (int i = 1; i <= rows; ++i) show_variable(i, problem.basis_vars[i]);
+  for (int j = 1; j <= vars; ++j) show_variable(rows + j, problem.free_vars[j]);
+}
+
+void TForm1::hide_results() {
+  StringGrid3->hide();
+  Reshenie->hide();
+  z_min->hide();
+}
+
+void TForm1::show_variable(int col, int var) {
+  const double value = value_of_variable(var);
+  StringGrid3->set_cell(col, 0, tk::int_text(var));
+  StringGrid3->set_cell(col, 1, tk::whole_text(value));
+  StringGrid3->set_cell_hint(col, 1, tk::float_text(value, kHintDigits));
+}

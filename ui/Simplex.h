@@ -1,0 +1,60 @@
+// The main window: the two entry grids of the problem, the data-entry and solve commands,
+// the results, and the way to the what-if and settings windows.
+//
+// The window keeps no copy of the problem: problem entry writes the checked numbers into the
+// engine's `problem` and builds the tableau; the solve runs the engine, whose notifications
+// (TEngineListener) show the outcome and refill the results grid.
+#pragma once
+
+#include "engine/engine_listener.h"
+#include "toolkit/toolkit.h"
+
+class TForm1 : public tk::TForm, private TEngineListener {
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  // Components, in the order of the window's layout. Grid conventions: in StringGrid1 row i
+  // is constraint row i, column j-1 the coefficient of xj, column N the relation sign and
+  // column N+1 the right-hand side (N = problem.entry_vars); in StringGrid2 row 1 holds the
+  // objective coefficients, column j-1 for xj. The desktop's visual style is Qt's own
+  // choice, so nothing here stands for a style manifest.
+  tk::TLabel* Label1;
+  tk::TLabel* Label2;
+  tk::TLabel* Label3;
+  tk::TLabel* Reshenie;
+  tk::TLabel* z_min;
+  tk::TStringGrid* StringGrid1;  // constraints
+  tk::TStringGrid* StringGrid2;  // objective
+  tk::TButton* Button1;          // "Решить"
+  tk::TStringGrid* StringGrid3;  // results
+  tk::TButton* Button_chto_esli;
+  tk::TButton* Button2;  // data entry
+  tk::TMainMenu* MainMenu1;
+  tk::TMenuItem* Option;
+
+  // Data entry: checks every cell of both entry grids and reports the first bad one; when
+  // all are good, loads the problem into the engine's state, builds the starting tableau and
+  // makes the solve ready.
+  void Button2Click();
+  // Solve: runs the engine's solve loop. Does nothing once the solve has ended.
+  void Button1Click();
+  // Opens the what-if window.
+  void Button_chto_esliClick();
+  // Opens the settings window.
+  void OptionClick();
+
+ private:
+  // The engine's notifications.
+  void solution_found(double z) override;
+  void show_what_if() override;
+  void outcome_reached(TOutcome outcome) override;
+  void refresh() override;
+
+  void hide_results();
+  // Column `col` of the results grid: the number of variable `var` over its value.
+  void show_variable(int col, int var);
+};
+
+// The main window, created at start-up.
+extern TForm1* Form1;
