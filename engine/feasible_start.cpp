@@ -109,6 +109,7 @@ bool run_first_phase() {
   add_auxiliary_variable();
   // One pivot of x0 into the most negative row makes every right-hand side non-negative.
   pivot(n + 1, most_negative_rhs_row(), last_row, last_col);
+  settle_negative_levels();
   problem.degenerate_mode = false;
   for (;;) {
     const int slot = choose_entering_slot(last_row, n + 1);
@@ -116,6 +117,7 @@ bool run_first_phase() {
     const int row = choose_leaving_row(problem.free_vars[slot], x0_var());
     if (row == 0) break;  // x0 >= 0 bounds the objective; only noise could get here
     pivot(slot, row, last_row, last_col);
+    settle_negative_levels();
   }
   problem.degenerate_mode = false;
   const int x0_row = row_of_basic(x0_var());
@@ -131,5 +133,9 @@ void find_feasible_start() {
     end_infeasible();
     return;
   }
-  if (most_negative_rhs_row() != 0 && !run_first_phase()) end_infeasible();
+  if (most_negative_rhs_row() != 0 && !run_first_phase()) {
+    end_infeasible();
+    return;
+  }
+  settle_negative_levels();
 }

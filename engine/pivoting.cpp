@@ -47,24 +47,41 @@ int choose_entering_slot(int cost_row, int slots) {
 namespace {
 
 // The quotient of row i in the ratio test for column col, or -1 when the row cannot bound it.
-double ratio_quotient(int i, int col) {
+// An entry below min_entry is rounding left over from cancellation, not a pivot.
+double ratio_quotient(int i, int col, double min_entry) {
   const double entry = problem.tableau[i][col];
   const double rhs = problem.tableau[i][rhs_col()];
   // A zero right-hand side is a valid pivot row: skipping it lets the pivot leave the
   // feasible region. Noise just below zero counts as zero.
-  if (!is_positive(entry) || is_negative(rhs)) return -1.0;
+  if (entry <= min_entry || is_negative(rhs)) return -1.0;
   return is_positive(rhs) ? rhs / entry : 0.0;
+}
+
+// Pivot entries must be positive beyond the tolerance and not tiny beside the column's largest
+// entry: a pivot of 1e-9 next to entries of 1 multiplies the rounding noise of every row by 1e9.
+double smallest_pivot_entry(int col) {
+  double largest = 0.0;
+  for (int i = 1; i <= problem.tab_rows; ++i) {
+    largest = std::max(largest, std::fabs(problem.tableau[i][col]));
+  }
+  return std::max(kZeroTolerance, kRelativePivotTolerance * largest);
 }
 
 }  // namespace
 
 int choose_leaving_row(int col, int preferred_var) {
   const int m = problem.tab_rows;
+  const double min_entry = smallest_pivot_entry(col);
   int best = 0;
   double best_quotient = 0.0;
+  // The largest step that leaves no right-hand side below -kZeroTolerance.
+  double relaxed_step = 0.0;
   for (int i = 1; i <= m; ++i) {
-    const double quotient = ratio_quotient(i, col);
+    const double quotient = ratio_quotient(i, col, min_entry);
     if (quotient < 0.0) continue;
+    const double entry = problem.tableau[i][col];
+    const double relaxed = quotient + kZeroTolerance / entry;
+    if (best == 0 || relaxed < relaxed_step) relaxed_step = relaxed;
     const bool better = best == 0 || quotient < best_quotient ||
                         (problem.degenerate_mode && quotient == best_quotient &&
                          problem.basis_vars[i] < problem.basis_vars[best]);
@@ -77,8 +94,8 @@ int choose_leaving_row(int col, int preferred_var) {
   if (preferred_var != 0 && problem.basis_vars[best] != preferred_var) {
     for (int i = 1; i <= m; ++i) {
       if (problem.basis_vars[i] != preferred_var) continue;
-      const double quotient = ratio_quotient(i, col);
-      if (quotient >= 0.0 && quotient - best_quotient <= kZeroTolerance * (1.0 + best_quotient)) {
+      const double quotient = ratio_quotient(i, col, min_entry);
+      if (quotient >= 0.0 && quotient <= relaxed_step) {
         best = i;
         best_quotient = quotient;
       }
@@ -131,6 +148,13 @@ void pivot(int slot, int row, int last_row, int last_col) {
   eliminate(row, col, last_row, last_col);
 }
 
+void settle_negative_levels() {
+  const int c = rhs_col();
+  for (int i = 1; i <= problem.tab_rows; ++i) {
+    if (problem.tableau[i][c] < 0.0) problem.tableau[i][c] = 0.0;
+  }
+}
+
 void record_basic_solution() {
   const int n = problem.tab_vars;
   const int m = problem.tab_rows;
@@ -138,9 +162,6 @@ void record_basic_solution() {
   for (int j = 1; j <= n; ++j) problem.x_values[problem.free_vars[j]] = 0.0;
   for (int i = 1; i <= m; ++i) {
     const int var = problem.basis_vars[i];
-    // A level just below 0 is the 0 that the tests above took it for.
-    const double level = is_negative(problem.tableau[i][c]) ? problem.tableau[i][c]
-                                                            : std::max(problem.tableau[i][c], 0.0);
-    problem.x_values[var] = std::ldexp(level, problem.var_scale_exp[var]);
+    problem.x_values[var] = std::ldexp(problem.tableau[i][c], problem.var_scale_exp[var]);
   }
 }

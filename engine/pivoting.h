@@ -9,6 +9,10 @@
 // above it, while the rounding noise of a few hundred pivots (about 1e-15) stays far below.
 inline constexpr double kZeroTolerance = 1e-9;
 
+// A pivot entry below this fraction of its column's largest entry is refused. It is far below
+// any genuine ratio of entries in a scaled tableau and far above the noise of cancellation.
+inline constexpr double kRelativePivotTolerance = 1e-7;
+
 inline bool is_negative(double v) { return v < -kZeroTolerance; }
 inline bool is_positive(double v) { return v > kZeroTolerance; }
 
@@ -50,6 +54,10 @@ void eliminate(int row, int col, int last_row, int last_col);
 
 // One whole pivot: exchange, divide, eliminate.
 void pivot(int slot, int row, int last_row, int last_col);
+
+// Once the basis is feasible, a level below 0 can only be what a refused tiny pivot entry or
+// rounding left: it becomes 0, a shift of that row's bound far below the tolerances.
+void settle_negative_levels();
 
 // x_values of the current basis: basic variables at their right-hand sides, others 0.
 void record_basic_solution();

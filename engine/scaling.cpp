@@ -15,6 +15,13 @@ int binary_exponent(double v) {
   return std::clamp(e - 1, -400, 400);
 }
 
+bool row_has_coefficients(int i, int n) {
+  for (int j = 1; j <= n; ++j) {
+    if (problem.a_matrix[i][j] != 0.0) return true;
+  }
+  return false;
+}
+
 void rescale(int m, int n, int direction) {
   const int* e = problem.var_scale_exp;
   const int rhs = n + m + 1;
@@ -76,8 +83,14 @@ void scale_tableau() {
     col_exp[j] -= binary_exponent(largest);
   }
   // Every variable also carries the size of the right-hand sides, so that those are near 1.
-  const int rhs_exp =
-      geometric_middle(m, [&](int i) { return std::ldexp(problem.b_vector[i], row_exp[i]); });
+  // A row without coefficients (0 <= b) says nothing of that size; its own scale brings its b
+  // near 1 instead.
+  const int rhs_exp = geometric_middle(m, [&](int i) {
+    return row_has_coefficients(i, n) ? std::ldexp(problem.b_vector[i], row_exp[i]) : 0.0;
+  });
+  for (int i = 1; i <= m; ++i) {
+    if (!row_has_coefficients(i, n)) row_exp[i] = rhs_exp - binary_exponent(problem.b_vector[i]);
+  }
   int* e = problem.var_scale_exp;
   for (int j = 1; j <= n; ++j) e[j] = rhs_exp + col_exp[j];
   for (int i = 1; i <= m; ++i) e[n + i] = rhs_exp - row_exp[i];

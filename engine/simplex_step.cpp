@@ -73,5 +73,6 @@ void action4() {
   if (!pivot_registers_in_range() || problem.pivot_row < 1 || problem.pivot_row > problem.tab_rows)
     return;
   eliminate(problem.pivot_row, problem.entering_var, problem.tab_rows + 1, rhs_col());
+  settle_negative_levels();
   record_basic_solution();
 }
