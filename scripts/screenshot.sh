@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Retakes docs/main-window.png: starts the program on a virtual X display, types the
+# two-variable example (minimise -2 x1 - 3 x2 subject to x1 + 2 x2 <= 8, 3 x1 + x2 <= 9, with
+# x3 <= 5 filling the third row of the 3 by 3 grids), solves it and photographs the window.
+# Needs xvfb, xdotool and imagemagick. Usage: scripts/screenshot.sh [path/to/simplex]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+app="${1:-build/run/app/simplex}"
+out="docs/main-window.png"
+
+if [ -z "${SIMPLEX_SCREENSHOT_INSIDE:-}" ]; then
+  exec env SIMPLEX_SCREENSHOT_INSIDE=1 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$app"
+fi
+
+"$app" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+sleep 3
+# No window manager: the window sits at 0,0 and its client area starts below the menu bar.
+menu=16
+click() { xdotool mousemove "$1" "$((menu + $2))" click 1; sleep 0.3; }
+type_cells() { xdotool type --delay 60 -- "$1"; }
+click 48 64  # constraint row 1, x1
+type_cells $'1\t2\t0\t<=\t8\t3\t1\t0\t<=\t9\t0\t0\t1\t<=\t5\t'
+click 48 288  # objective, x1
+type_cells $'-2\t-3\t0\t'
+click 116 340  # "Ввод дополнительных переменных "
+click 269 340  # "Решить"
+xdotool mousemove 700 600
+sleep 0.5
+import -window root -crop 536x$((472 + menu))+0+0 +repage "$out"
+echo "wrote $out"
