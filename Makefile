@@ -3,6 +3,8 @@ JOBS ?= $(shell nproc)
 RUN_DIR   := build/run
 TEST_DIR  := build/test
 BENCH_DIR := build/bench
+FUZZ_DIR  := build/fuzz
+FUZZ_SECONDS ?= 60
 
 .PHONY: run test bench deps fuzz clean
 
@@ -29,6 +31,15 @@ $(BENCH_DIR)/CMakeCache.txt: | deps
 bench: deps $(BENCH_DIR)/CMakeCache.txt
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target simplex_bench
 	@$(BENCH_DIR)/bench/simplex_bench
+
+# libFuzzer needs clang; the fuzz build is sanitized like the tests.
+$(FUZZ_DIR)/CMakeCache.txt: | deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSIMPLEX_SANITIZE=ON -DSIMPLEX_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+
+fuzz: deps $(FUZZ_DIR)/CMakeCache.txt
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	@scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

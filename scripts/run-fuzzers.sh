@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target for a fixed time on a copy of its seed corpus and fails on any
+# finding. Prints each target's executions per second and coverage.
+#   scripts/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
+set -euo pipefail
+build="$1"
+seconds="$2"
+shift 2
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(engine_fuzz cells_fuzz entry_solve_fuzz)
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+status=0
+for target in "${targets[@]}"; do
+  corpus_name="${target%_fuzz}"
+  mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
+  if [ -d "$root/fuzz/corpus/$corpus_name" ]; then
+    cp -r "$root/fuzz/corpus/$corpus_name/." "$work/$target/corpus/"
+  fi
+  log="$work/$target/log"
+  if QT_QPA_PLATFORM=offscreen "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 \
+      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/$target/artifacts/" \
+      "$work/$target/corpus" >"$log" 2>&1; then
+    result=passed
+  else
+    result=FAILED
+    status=1
+  fi
+  cov=$(grep -E '^#[0-9]+.*cov:' "$log" | tail -1 | sed -E 's/.*cov: ([0-9]+) ft: ([0-9]+).*/\1 edges, \2 features/')
+  execs=$(grep -E 'stat::average_exec_per_sec' "$log" | awk '{print $2}')
+  runs=$(grep -E 'stat::number_of_executed_units' "$log" | awk '{print $2}')
+  echo "fuzz $target: $result in ${seconds}s, ${runs:-?} runs, ${execs:-?} exec/s, coverage ${cov:-?}"
+  if [ "$result" = FAILED ]; then
+    grep -v '^    #' "$log" | tail -40
+    for a in "$work/$target/artifacts/"*; do
+      [ -e "$a" ] || continue
+      echo "finding: $(basename "$a") (base64: $(base64 -w0 "$a"))"
+    done
+  fi
+done
+exit $status
