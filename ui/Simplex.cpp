@@ -11,19 +11,15 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QString kCoefficientMessage =
-    QStringLiteral("Проверьте ячейку для %s переменной %s ограничения");
-const QString kObjectiveMessage = QStringLiteral("Проверьте ячейку функции для %s переменной");
-const QString kRightHandSideMessage =
-    QStringLiteral("Проверьте ячейку для b переменной %s ограничения");
-const QString kSignMessage = QStringLiteral("Проверьте ячейку в столбце \"Знак\" %s ограничения");
-const QString kTooLargeMessage = QStringLiteral(
+constexpr char kCoefficientMessage[] = "Проверьте ячейку для %s переменной %s ограничения";
+constexpr char kObjectiveMessage[] = "Проверьте ячейку функции для %s переменной";
+constexpr char kRightHandSideMessage[] = "Проверьте ячейку для b переменной %s ограничения";
+constexpr char kSignMessage[] = "Проверьте ячейку в столбце \"Знак\" %s ограничения";
+constexpr char kTooLargeMessage[] =
     "Задача слишком велика: ограничений и переменных вместе должно быть не больше %s, "
-    "а задано %s");
-const QString kInfeasibleMessage =
-    QStringLiteral("Система ограничений несовместна: допустимых решений нет");
-const QString kUnboundedMessage =
-    QStringLiteral("Целевая функция не ограничена снизу: минимума нет");
+    "а задано %s";
+constexpr char kInfeasibleMessage[] = "Система ограничений несовместна: допустимых решений нет";
+constexpr char kUnboundedMessage[] = "Целевая функция не ограничена снизу: минимума нет";
 
 // Unrounded values in the results' tooltips carry this many significant digits.
 constexpr int kHintDigits = 10;
@@ -38,11 +34,11 @@ std::optional<TRelation> relation_of(const QString& sign) {
   return std::nullopt;
 }
 
-// The message box of an entry check: `pattern` filled with `numbers` in decimal digits.
-void report(const QString& pattern, std::initializer_list<int> numbers) {
+// A message box: `pattern` with its placeholders filled with `numbers` in decimal digits.
+void report(const char* pattern, std::initializer_list<int> numbers) {
   QStringList texts;
   for (int number : numbers) texts << tk::int_text(number);
-  tk::show_message(tk::format_text(pattern, texts));
+  tk::show_message(tk::format_text(QString::fromUtf8(pattern), texts));
 }
 
 double value_of_variable(int var) {
@@ -106,8 +102,7 @@ void TForm1::Button2Click() {
   const int rows = problem.entry_rows;  // M
   const int vars = problem.entry_vars;  // N
   if (!problem_fits(rows, vars)) {
-    tk::show_message(tk::format_text(kTooLargeMessage,
-                                     {tk::int_text(MaxRowsPlusVars), tk::int_text(rows + vars)}));
+    report(kTooLargeMessage, {MaxRowsPlusVars, rows + vars});
     return;
   }
 
@@ -191,12 +186,12 @@ void TForm1::outcome_reached(TOutcome outcome) {
     case TOutcome::infeasible:
       hide_results();
       Button_chto_esli->hide();
-      tk::show_message(kInfeasibleMessage);
+      tk::show_message(QString::fromUtf8(kInfeasibleMessage));
       break;
     case TOutcome::unbounded:
       hide_results();
       Button_chto_esli->show();  // a bounding constraint can be added
-      tk::show_message(kUnboundedMessage);
+      tk::show_message(QString::fromUtf8(kUnboundedMessage));
       break;
     case TOutcome::optimum:
     case TOutcome::pending:
