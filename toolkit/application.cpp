@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "toolkit/messages.h"
+#include "toolkit/runtime.h"
 
 namespace tk {
 
@@ -22,7 +23,8 @@ int TApplication::run() {
 }
 
 void TApplication::show_exception(const std::exception& error) {
-  show_error(QString::fromUtf8(error.what()));
+  const auto* conversion = dynamic_cast<const EConvertError*>(&error);
+  show_error(conversion ? conversion->message() : QString::fromUtf8(error.what()));
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {

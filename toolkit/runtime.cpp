@@ -7,9 +7,8 @@
 
 namespace tk {
 
-EConvertError::EConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
-
-QString EConvertError::message() const { return QString::fromUtf8(what()); }
+EConvertError::EConvertError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}
 
 std::optional<int> parse_int(const QString& text) {
   qsizetype i = 0;

@@ -14,7 +14,11 @@ namespace tk {
 class EConvertError : public std::runtime_error {
  public:
   explicit EConvertError(const QString& message);
-  QString message() const;
+  // The message as given: what() is a C string and would end at a NUL in the refused text.
+  QString message() const { return message_; }
+
+ private:
+  QString message_;
 };
 
 // A decimal 32-bit integer: optional leading spaces, an optional "+" or "-", decimal

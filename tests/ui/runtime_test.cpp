@@ -73,6 +73,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseFloatRefuses,
                                            "1e999", "-1e999", "1,5,5", "1.5,5", "1 5", "1e", "e5",
                                            ".", "-", "+-1", "0x1F", "$1F", "1_000", "5%", "١٢"));
 
+TEST(ParseFloatRefuses, KeepsTheWholeTextInTheMessageEvenPastANul) {
+  const QString text = QStringLiteral("1") + QChar(u'\0') + QStringLiteral("2");
+  try {
+    tk::parse_float(text);
+    ADD_FAILURE() << "accepted a text with a NUL";
+  } catch (const tk::EConvertError& error) {
+    EXPECT_EQ(error.message(), "'" + text + "' is not a valid floating point value");
+  }
+}
+
 struct RoundCase {
   double value;
   double rounded;
