@@ -1,9 +1,95 @@
 #include "ui/Option_the_programm.h"
 
+#include "engine/problem_state.h"
+#include "ui/Simplex.h"
+#include "ui/capacity_message.h"
+
 TFormOption* FormOption = nullptr;
 
-TFormOption::TFormOption() : tk::TForm(QStringLiteral("Настройки"), 250, 128) {}
+namespace {
+
+const QString kRowsCaption = QStringLiteral("Количество уравнений ");
+const QString kVarsCaption = QStringLiteral("Количество переменных ");
+
+// A count below 1 goes back to 1; the label shows the count after `caption`.
+void follow_spin(tk::TUpDown* spin, tk::TLabel* label, const QString& caption) {
+  if (spin->position() <= 0) spin->set_position(1);
+  label->set_caption(caption + tk::int_text(spin->position()));
+}
+
+}  // namespace
+
+TFormOption::TFormOption() : tk::TForm(QStringLiteral("Настройки"), 250, 128) {
+  QWidget* area = client();
+  Label1 = new tk::TLabel(area, 33, 25, 128, 13, QStringLiteral("Количество ограничений"));
+  Label2 = new tk::TLabel(area, 33, 56, 125, 13, QStringLiteral("Количество переменных"));
+  UpDown1 = new tk::TUpDown(area, 179, 8, 17, 25);
+  UpDown2 = new tk::TUpDown(area, 179, 44, 17, 25);
+  for (tk::TUpDown* spin : {UpDown1, UpDown2}) {
+    spin->set_range(0, 100);
+    spin->set_increment(1);
+  }
+  Ok = new tk::TButton(area, 17, 88, 75, 25, QStringLiteral("OK"));
+  Cancel = new tk::TButton(area, 153, 88, 75, 25, QStringLiteral("Отмена"));
+
+  UpDown1->on_click(this, &TFormOption::UpDown1Click);
+  UpDown2->on_click(this, &TFormOption::UpDown2Click);
+  Ok->on_click(this, &TFormOption::OkClick);
+  Cancel->on_click(this, &TFormOption::CancelClick);
+}
 
 TFormOption::~TFormOption() {
   if (FormOption == this) FormOption = nullptr;
 }
+
+void TFormOption::open() {
+  Label1->set_caption(kRowsCaption + tk::int_text(problem.entry_rows));
+  UpDown1->set_position(problem.entry_rows);
+  Label2->set_caption(kVarsCaption + tk::int_text(problem.entry_vars));
+  UpDown2->set_position(problem.entry_vars);
+  show_form();
+}
+
+void TFormOption::UpDown1Click(tk::TUpDownButton) { follow_spin(UpDown1, Label1, kRowsCaption); }
+
+void TFormOption::UpDown2Click(tk::TUpDownButton) { follow_spin(UpDown2, Label2, kVarsCaption); }
+
+void TFormOption::OkClick() {
+  const int rows = UpDown1->position();  // M
+  const int vars = UpDown2->position();  // N
+  if (!problem_fits(rows, vars)) {
+    tk::show_message(tk::format_text(QString::fromUtf8(kTooLargeMessage),
+                                     {tk::int_text(MaxRowsPlusVars), tk::int_text(rows + vars)}));
+    return;
+  }
+
+  problem.entry_rows = rows;
+  problem.entry_vars = vars;
+  problem.tab_rows = rows;
+  problem.tab_vars = vars;
+
+  tk::TStringGrid* constraints = Form1->StringGrid1;
+  tk::TStringGrid* objective = Form1->StringGrid2;
+  constraints->set_row_count(rows + 1);
+  constraints->set_col_count(vars + 2);
+  objective->set_col_count(vars);
+  for (int j = 1; j <= vars; ++j) {
+    const QString header = QStringLiteral("x") + tk::int_text(j);
+    constraints->set_cell(j - 1, 0, header);
+    objective->set_cell(j - 1, 0, header);
+  }
+  constraints->set_cell(vars, 0, QStringLiteral("Знак"));
+  constraints->set_cell(vars + 1, 0, QStringLiteral("b"));
+  for (int i = 1; i <= rows; ++i) {
+    for (int col = 0; col <= vars + 1; ++col) constraints->set_cell(col, i, QString());
+  }
+  for (int col = 0; col < vars; ++col) objective->set_cell(col, 1, QString());
+
+  // Back to data entry. The old results stay on screen until the next solve or what-if.
+  Form1->Button2->show();
+  Form1->Button1->hide();
+  Form1->Button_chto_esli->hide();
+  close();
+}
+
+void TFormOption::CancelClick() { close(); }

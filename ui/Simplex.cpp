@@ -5,6 +5,7 @@
 
 #include "engine/problem_state.h"
 #include "ui/Form_chto_esli.h"
+#include "ui/capacity_message.h"
 #include "ui/Option_the_programm.h"
 
 TForm1* Form1 = nullptr;
@@ -15,9 +16,6 @@ constexpr char kCoefficientMessage[] = "Проверьте ячейку для %
 constexpr char kObjectiveMessage[] = "Проверьте ячейку функции для %s переменной";
 constexpr char kRightHandSideMessage[] = "Проверьте ячейку для b переменной %s ограничения";
 constexpr char kSignMessage[] = "Проверьте ячейку в столбце \"Знак\" %s ограничения";
-constexpr char kTooLargeMessage[] =
-    "Задача слишком велика: ограничений и переменных вместе должно быть не больше %s, "
-    "а задано %s";
 constexpr char kInfeasibleMessage[] = "Система ограничений несовместна: допустимых решений нет";
 constexpr char kUnboundedMessage[] = "Целевая функция не ограничена снизу: минимума нет";
 
@@ -168,9 +166,9 @@ void TForm1::Button2Click() {
 
 void TForm1::Button1Click() { solve(); }
 
-void TForm1::Button_chto_esliClick() { Form2->show_form(); }
+void TForm1::Button_chto_esliClick() { Form2->open(); }
 
-void TForm1::OptionClick() { FormOption->show_form(); }
+void TForm1::OptionClick() { FormOption->open(); }
 
 void TForm1::solution_found(double z) {
   Reshenie->show();
