@@ -1,5 +1,6 @@
 #include "tests/ui/main_window_fixture.h"
 
+#include <algorithm>
 #include <utility>
 
 MainWindowTest::MainWindowTest() {
@@ -14,6 +15,23 @@ MainWindowTest::MainWindowTest() {
 MainWindowTest::~MainWindowTest() { tk::set_message_sink(previous_sink_); }
 
 void MainWindowTest::use_counts(int rows, int vars) {
+  Form1->Option->trigger();
+  move_spins_to(rows, vars);
+  const size_t message_count = messages.size();
+  FormOption->Ok->click();
+  ASSERT_EQ(messages.size(), message_count) << "the settings refused the counts";
+  ASSERT_TRUE(FormOption->isHidden());
+}
+
+void MainWindowTest::move_spins_to(int rows, int vars) {
+  for (auto [spin, target] : {std::pair{FormOption->UpDown1, rows}, {FormOption->UpDown2, vars}}) {
+    // The arrows stop at 1 and 100, so a target beyond them is left where they stop.
+    while (spin->position() < std::min(target, spin->max())) spin->up_arrow()->click();
+    while (spin->position() > std::max(target, 1)) spin->down_arrow()->click();
+  }
+}
+
+void MainWindowTest::force_counts(int rows, int vars) {
   problem.entry_rows = problem.tab_rows = rows;
   problem.entry_vars = problem.tab_vars = vars;
   tk::TStringGrid* constraints = Form1->StringGrid1;

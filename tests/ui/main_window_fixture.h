@@ -21,9 +21,17 @@ class MainWindowTest : public ::testing::Test {
   MainWindowTest();
   ~MainWindowTest() override;
 
-  // Sizes the entry grids for `rows` constraints and `vars` variables and returns to data
-  // entry, as confirming the settings does.
+  // Sets the counts in the settings window, with its arrows, and confirms them: the entry
+  // grids are sized for `rows` constraints and `vars` variables, back at data entry.
   void use_counts(int rows, int vars);
+
+  // Moves the settings window's spin buttons to `rows` and `vars` with their arrows; the
+  // window must be open.
+  void move_spins_to(int rows, int vars);
+
+  // Sizes the entry grids and sets the counts as confirming the settings does, for counts
+  // that the settings window refuses.
+  void force_counts(int rows, int vars);
 
   // Types one constraint row per entry of `rows` (coefficients, sign, b) and the objective.
   void type_problem(const std::vector<QStringList>& rows, const QStringList& objective);

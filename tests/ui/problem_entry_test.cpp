@@ -221,7 +221,7 @@ TEST_F(ProblemEntry, RefusesAProblemBeyondTheCapacityBeforeAnythingChanges) {
   for (int rows : {largest_rows + 1, largest_rows}) {
     SCOPED_TRACE(rows);
     messages.clear();
-    use_counts(rows, vars);
+    force_counts(rows, vars);
     for (int i = 1; i <= rows; ++i) {
       for (int j = 0; j < vars; ++j) Form1->StringGrid1->set_cell(j, i, "1");
       Form1->StringGrid1->set_cell(vars, i, "<=");
