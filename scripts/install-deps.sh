@@ -10,6 +10,7 @@ packages=(
   libglpk-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  imagemagick
   xvfb xauth xdotool x11-utils
 )
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Retakes docs/main-window.png: starts the program on a virtual X display, types the
+# Retakes the screenshots in docs/: starts the program on a virtual X display, types the
 # two-variable example (minimise -2 x1 - 3 x2 subject to x1 + 2 x2 <= 8, 3 x1 + x2 <= 9, with
-# x3 <= 5 filling the third row of the 3 by 3 grids), solves it and photographs the window.
+# x3 <= 5 filling the third row of the 3 by 3 grids), solves it and photographs the main window
+# (main-window.png); then opens the what-if window, types x1 <= 1 into it and photographs it
+# (what-if-window.png); then cancels it, opens the settings from the menu and photographs them
+# (settings-window.png).
 # Needs xvfb, xdotool and imagemagick. Usage: scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app="${1:-build/run/app/simplex}"
-out="docs/main-window.png"
 
 if [ -z "${SIMPLEX_SCREENSHOT_INSIDE:-}" ]; then
   exec env SIMPLEX_SCREENSHOT_INSIDE=1 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$app"
@@ -26,7 +28,21 @@ click 48 288  # objective, x1
 type_cells $'-2\t-3\t0\t'
 click 116 340  # "Ввод дополнительных переменных "
 click 269 340  # "Решить"
-xdotool mousemove 700 600
-sleep 0.5
-import -window root -crop 536x$((472 + menu))+0+0 +repage "$out"
-echo "wrote $out"
+# Every window sits at 0,0; only the main one has a menu bar above its client area.
+photograph() {  # width height file
+  xdotool mousemove 700 600
+  sleep 0.5
+  import -window root -crop "$1x$2+0+0" +repage "docs/$3"
+  echo "wrote docs/$3"
+}
+photograph 536 $((472 + menu)) main-window.png
+
+click 365 340  # "Что если ... ?"
+# The what-if window covers the main one at 0,0, without a menu bar.
+xdotool mousemove 48 63 click 1; sleep 0.3  # its cell x1
+type_cells $'1\t0\t0\t1'
+photograph 466 129 what-if-window.png
+xdotool mousemove 301 107 click 1; sleep 0.3  # "Отмена"
+
+xdotool mousemove 30 8 click 1; sleep 0.5  # the menu item "Настройки"
+photograph 250 128 settings-window.png
