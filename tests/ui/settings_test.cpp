@@ -3,6 +3,7 @@
 // large for the engine.
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "tests/ui/main_window_fixture.h"
 
@@ -120,6 +121,8 @@ struct ConfirmCase {
   QStringList objective_grid;
 };
 
+void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.rows << " by " << c.vars; }
+
 class Confirming : public Settings, public ::testing::WithParamInterface<ConfirmCase> {};
 
 TEST_P(Confirming, ResizesAndEmptiesTheEntryGridsAndLeavesTheOldResults) {
@@ -149,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
     Counts, Confirming,
     ::testing::Values(
         ConfirmCase{2, 4, {"x1|x2|x3|x4|Знак|b", "|||||", "|||||"}, {"x1|x2|x3|x4", "|||"}},
-        ConfirmCase{3, 3, {"x1|x2|x3|Знак|b", "||||", "||||", "||||"}, {"x1|x2|x3", "||"}}));
+        ConfirmCase{3, 3, {"x1|x2|x3|Знак|b", "||||", "||||", "||||"}, {"x1|x2|x3", "||"}}),
+    [](const auto& info) {
+      return "Rows" + std::to_string(info.param.rows) + "Vars" + std::to_string(info.param.vars);
+    });
 
 TEST_F(Settings, CancellingChangesNothingAndForgetsTheMovedPositions) {
   type_problem({{"1", "2", "3", "<=", "4"}}, {"5", "6", "7"});
@@ -175,6 +181,8 @@ struct CapacityCase {
   int vars;
   bool fits;
 };
+
+void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.rows << " by " << c.vars; }
 
 class Capacity : public Settings, public ::testing::WithParamInterface<CapacityCase> {};
 
@@ -213,6 +221,10 @@ TEST_P(Capacity, CountsBeyondTheEngineAreRefusedAndNothingChanges) {
 INSTANTIATE_TEST_SUITE_P(Counts, Capacity,
                          ::testing::Values(CapacityCase{49, 48, true}, CapacityCase{96, 1, true},
                                            CapacityCase{50, 48, false}, CapacityCase{1, 97, false},
-                                           CapacityCase{100, 100, false}));
+                                           CapacityCase{100, 100, false}),
+                         [](const auto& info) {
+                           return "Rows" + std::to_string(info.param.rows) + "Vars" +
+                                  std::to_string(info.param.vars);
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 // outgrow the engine.
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "tests/ui/main_window_fixture.h"
 
@@ -258,6 +259,8 @@ struct CapacityCase {
   bool fits;
 };
 
+void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.rows << " by " << c.vars; }
+
 class WhatIfCapacity : public WhatIf, public ::testing::WithParamInterface<CapacityCase> {};
 
 TEST_P(WhatIfCapacity, AConstraintThatWouldOutgrowTheEngineIsRefusedBeforeAnythingChanges) {
@@ -303,7 +306,10 @@ TEST_P(WhatIfCapacity, AConstraintThatWouldOutgrowTheEngineIsRefusedBeforeAnythi
 
 // The entered problem fits when rows + vars <= MaxRowsPlusVars (97); the constraint adds a row.
 INSTANTIATE_TEST_SUITE_P(Sizes, WhatIfCapacity,
-                         ::testing::Values(CapacityCase{48, 48, true},
-                                           CapacityCase{49, 48, false}));
+                         ::testing::Values(CapacityCase{48, 48, true}, CapacityCase{49, 48, false}),
+                         [](const auto& info) {
+                           return "Rows" + std::to_string(info.param.rows) + "Vars" +
+                                  std::to_string(info.param.vars);
+                         });
 
 }  // namespace
