@@ -1,0 +1,306 @@
+#include "tests/display/display_driver.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QColor>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+// Xlib last: its macros (None, Bool, Status...) would clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace display {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kPollStep{50};
+
+// `argv` as the NULL-terminated array that exec wants; the strings must outlive it.
+std::vector<char*> c_argv(const std::vector<std::string>& argv) {
+  std::vector<char*> out;
+  for (const std::string& arg : argv) out.push_back(const_cast<char*>(arg.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+// One connection to the display named by DISPLAY, closed at the end of the scope.
+class TDisplay {
+ public:
+  TDisplay() : display_(XOpenDisplay(nullptr)) {}
+  ~TDisplay() {
+    if (display_) XCloseDisplay(display_);
+  }
+  TDisplay(const TDisplay&) = delete;
+  TDisplay& operator=(const TDisplay&) = delete;
+  Display* get() const { return display_; }
+
+ private:
+  Display* display_;
+};
+
+// The number of trailing zero bits of a colour mask, and the channel it selects in `pixel`.
+int channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1UL) == 0) ++shift;
+  const unsigned long max = mask >> shift;
+  return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
+}
+
+}  // namespace
+
+TCommandResult run_command(const std::vector<std::string>& argv) {
+  TCommandResult result;
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+  std::vector<char*> args = c_argv(argv);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  if (spawned == 0) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
+      result.out.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  close(pipe_fds[0]);
+  if (spawned != 0) return result;
+  int status = 0;
+  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  return result;
+}
+
+bool xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_command(argv).status == 0;
+}
+
+TChild::TChild(const std::string& program, const std::vector<std::string>& extra_environment) {
+  char path_template[] = "/tmp/simplex-display-test-stderr-XXXXXX";
+  const int fd = mkstemp(path_template);
+  if (fd < 0) return;
+  close(fd);
+  stderr_path_ = path_template;
+
+  // This process's environment, with the variables named in `extra_environment` replaced.
+  std::vector<std::string> environment;
+  for (char** var = environ; *var; ++var) {
+    const std::string entry = *var;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const std::string& extra : extra_environment) {
+      if (extra.substr(0, extra.find('=')) == name) replaced = true;
+    }
+    if (!replaced) environment.push_back(entry);
+  }
+  environment.insert(environment.end(), extra_environment.begin(), extra_environment.end());
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path_.c_str(),
+                                   O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<std::string> argv{program};
+  std::vector<char*> args = c_argv(argv);
+  std::vector<char*> envp = c_argv(environment);
+  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, args.data(), envp.data()) != 0) {
+    pid_ = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+TChild::~TChild() {
+  if (running()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &wait_status_, 0);
+  }
+  if (!stderr_path_.empty()) unlink(stderr_path_.c_str());
+}
+
+bool TChild::running() {
+  if (pid_ <= 0 || reaped_) return false;
+  if (waitpid(pid_, &wait_status_, WNOHANG) == pid_) reaped_ = true;
+  return !reaped_;
+}
+
+std::optional<int> TChild::wait_for_exit(std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (running() && Clock::now() < deadline) std::this_thread::sleep_for(kPollStep);
+  if (!reaped_ || !WIFEXITED(wait_status_)) return std::nullopt;
+  return WEXITSTATUS(wait_status_);
+}
+
+std::string TChild::how_it_ended() const {
+  if (pid_ <= 0) return "it could not be started";
+  if (!reaped_) return "it is still running";
+  if (WIFEXITED(wait_status_)) return "exit code " + std::to_string(WEXITSTATUS(wait_status_));
+  if (WIFSIGNALED(wait_status_)) return std::string("signal ") + strsignal(WTERMSIG(wait_status_));
+  return "unknown";
+}
+
+std::string TChild::error_output() const {
+  std::ifstream file(stderr_path_);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::optional<unsigned long> find_window(pid_t pid, const QString& title,
+                                         std::chrono::milliseconds timeout) {
+  const std::string name = "^" + QRegularExpression::escape(title).toStdString() + "$";
+  const Clock::time_point deadline = Clock::now() + timeout;
+  do {
+    const TCommandResult found = run_command({"xdotool", "search", "--all", "--onlyvisible",
+                                              "--pid", std::to_string(pid), "--name", name});
+    std::istringstream ids(found.out);
+    unsigned long id = 0;
+    if (found.status == 0 && ids >> id) return id;
+    std::this_thread::sleep_for(kPollStep);
+  } while (Clock::now() < deadline);
+  return std::nullopt;
+}
+
+std::optional<QRect> window_geometry(unsigned long window) {
+  TDisplay display;
+  if (!display.get()) return std::nullopt;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display.get(), window, &attributes)) return std::nullopt;
+  int x = 0;
+  int y = 0;
+  Window child;
+  if (!XTranslateCoordinates(display.get(), window, attributes.root, 0, 0, &x, &y, &child)) {
+    return std::nullopt;
+  }
+  return QRect(x, y, attributes.width, attributes.height);
+}
+
+QImage grab_screen(const QRect& area) {
+  TDisplay display;
+  if (!display.get()) return QImage();
+  const Window root = DefaultRootWindow(display.get());
+  XImage* shot =
+      XGetImage(display.get(), root, area.x(), area.y(), static_cast<unsigned>(area.width()),
+                static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+  if (!shot) return QImage();
+  QImage image(area.size(), QImage::Format_RGB32);
+  for (int y = 0; y < area.height(); ++y) {
+    for (int x = 0; x < area.width(); ++x) {
+      const unsigned long pixel = XGetPixel(shot, x, y);
+      image.setPixel(x, y,
+                     qRgb(channel(pixel, shot->red_mask), channel(pixel, shot->green_mask),
+                          channel(pixel, shot->blue_mask)));
+    }
+  }
+  XDestroyImage(shot);
+  return image;
+}
+
+bool request_close(unsigned long window) {
+  TDisplay display;
+  if (!display.get()) return false;
+  XEvent event;
+  std::memset(&event, 0, sizeof event);
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] =
+      static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(display.get(), window, False, NoEventMask, &event);
+  XSync(display.get(), False);
+  return sent != 0;
+}
+
+std::optional<QString> clipboard_text(std::chrono::milliseconds timeout) {
+  TDisplay display;
+  if (!display.get()) return std::nullopt;
+  Display* d = display.get();
+  // An unmapped window of our own to receive the text in one of its properties.
+  const Window receiver = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const Atom property = XInternAtom(d, "SIMPLEX_TEST_CLIPBOARD", False);
+  XConvertSelection(d, clipboard, utf8, property, receiver, CurrentTime);
+  XFlush(d);
+
+  std::optional<QString> text;
+  const Clock::time_point deadline = Clock::now() + timeout;
+  XEvent event;
+  bool answered = false;
+  while (!answered && Clock::now() < deadline) {
+    if (XCheckTypedWindowEvent(d, receiver, SelectionNotify, &event)) {
+      answered = true;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  if (answered && event.xselection.property != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, receiver, property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
+                           &items, &remaining, &data) == Success &&
+        data && format == 8) {
+      text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items));
+    }
+    if (data) XFree(data);
+  }
+  XDestroyWindow(d, receiver);
+  return text;
+}
+
+void clear_clipboard() {
+  TDisplay display;
+  if (!display.get()) return;
+  XSetSelectionOwner(display.get(), XInternAtom(display.get(), "CLIPBOARD", False), None,
+                     CurrentTime);
+  XSync(display.get(), False);
+}
+
+int differing_pixels(const QImage& a, const QImage& b, const QRect& area, int tolerance) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QPoint p(x, y);
+      if (!a.valid(p) || !b.valid(p)) {
+        ++count;
+        continue;
+      }
+      const QRgb pa = a.pixel(p);
+      const QRgb pb = b.pixel(p);
+      if (std::abs(qRed(pa) - qRed(pb)) > tolerance ||
+          std::abs(qGreen(pa) - qGreen(pb)) > tolerance ||
+          std::abs(qBlue(pa) - qBlue(pb)) > tolerance) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+}  // namespace display
