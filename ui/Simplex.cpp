@@ -6,6 +6,7 @@
 #include "engine/problem_state.h"
 #include "ui/Form_chto_esli.h"
 #include "ui/capacity_message.h"
+#include "ui/entry_cells.h"
 #include "ui/Option_the_programm.h"
 
 TForm1* Form1 = nullptr;
@@ -21,16 +22,6 @@ constexpr char kUnboundedMessage[] = "Целевая функция не огр�
 
 // Unrounded values in the results' tooltips carry this many significant digits.
 constexpr int kHintDigits = 10;
-
-enum class TRelation { less_equal, greater_equal, equal };
-
-// The relation of a sign cell, exactly as typed; none for any other text.
-std::optional<TRelation> relation_of(const QString& sign) {
-  if (sign == u"<=" || sign == u"<" || sign == u"=<") return TRelation::less_equal;
-  if (sign == u">=" || sign == u">" || sign == u"=>") return TRelation::greater_equal;
-  if (sign == u"=") return TRelation::equal;
-  return std::nullopt;
-}
 
 // A message box: `pattern` with its placeholders filled with `numbers` in decimal digits.
 void report(const char* pattern, std::initializer_list<int> numbers) {
