@@ -64,7 +64,8 @@ void check_float(const QString& text) {
     for (char& ch : c_text) {
       if (ch == ',') ch = '.';
     }
-    if (std::strtod(c_text.c_str(), nullptr) != value) fail("parse_float differs from strtod", text);
+    if (std::strtod(c_text.c_str(), nullptr) != value)
+      fail("parse_float differs from strtod", text);
     const QString whole = tk::whole_text(value);
     if (whole == u"-0" || !std::regex_match(whole.toStdString(), std::regex(R"(-?[0-9]+)"))) {
       fail("whole_text", text);
@@ -94,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   const qsizetype length = static_cast<qsizetype>(size - 1);
   // Cells arrive as UTF-16 from the widgets: from UTF-8 (valid or not) or from Latin-1.
-  const QString text = data[0] & 1 ? QString::fromLatin1(bytes, length)
-                                   : QString::fromUtf8(bytes, length);
+  const QString text =
+      data[0] & 1 ? QString::fromLatin1(bytes, length) : QString::fromUtf8(bytes, length);
   check_integer(text);
   check_sign(text);
   check_float(text);

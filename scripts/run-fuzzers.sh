@@ -20,17 +20,23 @@ for target in "${targets[@]}"; do
     cp -r "$root/fuzz/corpus/$corpus_name/." "$work/$target/corpus/"
   fi
   log="$work/$target/log"
-  if QT_QPA_PLATFORM=offscreen "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 \
-      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/$target/artifacts/" \
+  # The windows keep Qt's caches between runs, which libFuzzer's leak check after each run
+  # would take for leaks, at a cost of most of its time; the leak check at exit stays.
+  extra=()
+  [ "$target" = entry_solve_fuzz ] && extra=(-detect_leaks=0)
+  if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" \
+      "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 \
+      -rss_limit_mb=4096 -print_final_stats=1 "${extra[@]}" -artifact_prefix="$work/$target/artifacts/" \
       "$work/$target/corpus" >"$log" 2>&1; then
     result=passed
   else
     result=FAILED
     status=1
   fi
-  cov=$(grep -E '^#[0-9]+.*cov:' "$log" | tail -1 | sed -E 's/.*cov: ([0-9]+) ft: ([0-9]+).*/\1 edges, \2 features/')
-  execs=$(grep -E 'stat::average_exec_per_sec' "$log" | awk '{print $2}')
-  runs=$(grep -E 'stat::number_of_executed_units' "$log" | awk '{print $2}')
+  cov=$(grep -E '^#[0-9]+.*cov:' "$log" | tail -1 |
+    sed -E 's/.*cov: ([0-9]+) ft: ([0-9]+).*/\1 edges, \2 features/' || true)
+  execs=$(awk '/stat::average_exec_per_sec/ {print $2}' "$log")
+  runs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
   echo "fuzz $target: $result in ${seconds}s, ${runs:-?} runs, ${execs:-?} exec/s, coverage ${cov:-?}"
   if [ "$result" = FAILED ]; then
     grep -v '^    #' "$log" | tail -40
