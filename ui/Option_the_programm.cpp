@@ -1,6 +1,7 @@
 #include "ui/Option_the_programm.h"
 
 #include "engine/problem_state.h"
+#include "ui/Form_chto_esli.h"
 #include "ui/Simplex.h"
 #include "ui/capacity_message.h"
 
@@ -89,6 +90,9 @@ void TFormOption::OkClick() {
   Form1->Button2->show();
   Form1->Button1->hide();
   Form1->Button_chto_esli->hide();
+  // A what-if constraint still being typed belongs to the problem just discarded: accepting it
+  // would write into a problem not yet entered, with the old number of variables.
+  Form2->close();
   close();
 }
 

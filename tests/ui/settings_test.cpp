@@ -157,6 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
       return "Rows" + std::to_string(info.param.rows) + "Vars" + std::to_string(info.param.vars);
     });
 
+TEST_F(Settings, ConfirmingClosesAWhatIfWindowLeftOpenForTheOldProblem) {
+  solve_three_by_three();
+  Form1->Button_chto_esli->click();
+  ASSERT_FALSE(Form2->isHidden());
+  use_counts(2, 4);
+  EXPECT_TRUE(Form2->isHidden());
+  EXPECT_EQ(problem.tab_rows, 2);  // nothing was accepted into the new problem's rows
+}
+
 TEST_F(Settings, CancellingChangesNothingAndForgetsTheMovedPositions) {
   type_problem({{"1", "2", "3", "<=", "4"}}, {"5", "6", "7"});
   const QStringList constraints = grid_texts(*Form1->StringGrid1);
