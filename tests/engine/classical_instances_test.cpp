@@ -172,14 +172,12 @@ std::vector<ClassicalCase> AllCases() {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const ClassicalCase& test_case, std::ostream* out) { *out << test_case.name; }
 
-class ClassicalInstances : public testing::TestWithParam<ClassicalCase> {};
-
 bool Near(double value, double expected) {
   return std::fabs(value - expected) <= 1e-9 * std::max(1.0, std::fabs(expected));
 }
 
-TEST_P(ClassicalInstances, EndAtKnownOptimum) {
-  const ClassicalCase& test_case = GetParam();
+// The engine's answer, checked against the expected one.
+void ExpectKnownAnswer(const ClassicalCase& test_case) {
   const LpProblem& lp = test_case.lp;
   FillEngineWithStaleValues(0);
   EngineResult ours = SolveWithEngine(lp);
@@ -197,9 +195,9 @@ TEST_P(ClassicalInstances, EndAtKnownOptimum) {
   }
 }
 
-// The table itself: GLPK, in rational arithmetic, reaches the same outcome and optimum.
-TEST_P(ClassicalInstances, ExpectationAgreesWithGlpk) {
-  const ClassicalCase& test_case = GetParam();
+// The table itself: GLPK, confirmed in rational arithmetic, reaches the same outcome and
+// optimum.
+void ExpectGlpkAgrees(const ClassicalCase& test_case) {
   ReferenceResult reference = SolveWithGlpk(test_case.lp, /*exact=*/true);
   glp_free_env();
   ASSERT_EQ(reference.outcome, test_case.outcome);
@@ -208,7 +206,74 @@ TEST_P(ClassicalInstances, ExpectationAgreesWithGlpk) {
   }
 }
 
+class ClassicalInstances : public testing::TestWithParam<ClassicalCase> {};
+
+TEST_P(ClassicalInstances, EndAtKnownOptimum) { ExpectKnownAnswer(GetParam()); }
+TEST_P(ClassicalInstances, ExpectationAgreesWithGlpk) { ExpectGlpkAgrees(GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(Table, ClassicalInstances, testing::ValuesIn(AllCases()),
+                         [](const testing::TestParamInfo<ClassicalCase>& info) {
+                           return info.param.name;
+                         });
+
+// Integer problems whose coefficients span many decades (all inside 32 bits), each the
+// smallest that random problems of that kind led to on which the engine went wrong: a chain
+// of rows such as x1 <= 20000 x2, x3 <= 30000/7 x1 ties each variable to the next, so that
+// tableau entries become products of large and small ratios. The engine's side is disabled
+// until it solves them; run with --gtest_also_run_disabled_tests.
+std::vector<ClassicalCase> WideRangeCases() {
+  return {
+      // x2 <= 0 forces x1 = 0, then x3 = 0: only the origin is feasible; optimum 0 there.
+      // The engine says unbounded.
+      {"WideRange_ChainDownToTheOrigin",
+       {4,
+        3,
+        {{1, -20000, 0}, {-30000, 0, 7}, {0, 1, 0}, {0, -9, -50}},
+        {0, 0, 0, 0},
+        {0, 0, -1},
+        {LE, LE, LE, LE}},
+       TOutcome::optimum,
+       0,
+       {0, 0, 0}},
+      // Feasible, e.g. at (25000000, 50, 0); the objective is 0, so the optimum is 0.
+      // The engine says infeasible.
+      {"WideRange_ChainWithEquality",
+       {3, 3, {{-1, 500000, 0}, {-100, 0, 1}, {0, 1, -5000}}, {0, 0, 50}, {0, 0, 0}, {LE, LE, EQ}},
+       TOutcome::optimum,
+       0,
+       {}},
+      // Feasible, e.g. at (10000, 50, 0.005); optimum 0. The engine says infeasible.
+      {"WideRange_ChainOfGreaterEqualRows",
+       {4,
+        3,
+        {{1, -200, 0}, {10000, 0, 1}, {0, 1, -10000}, {0, 0, -200}},
+        {0, 0, 0, -1},
+        {0, 0, 0},
+        {GE, GE, GE, LE}},
+       TOutcome::optimum,
+       0,
+       {}},
+      // Non-negative costs cannot be unbounded: x1 = 1/2000, x3 >= 1/700, x4 = 0 gives the
+      // optimum 1/700. The engine says unbounded.
+      {"WideRange_NonNegativeCosts",
+       {4,
+        4,
+        {{0, 800000, -9, 0}, {-2, 7, 0, 50000}, {2000, 0, 0, 0}, {0, 0, -700000, 4}},
+        {0, 0, 1, -1000},
+        {0, 0, 1, 1},
+        {GE, GE, EQ, LE}},
+       TOutcome::optimum,
+       1.0 / 700,
+       {}},
+  };
+}
+
+class WideRangeInstances : public testing::TestWithParam<ClassicalCase> {};
+
+TEST_P(WideRangeInstances, DISABLED_EndAtKnownOptimum) { ExpectKnownAnswer(GetParam()); }
+TEST_P(WideRangeInstances, ExpectationAgreesWithGlpk) { ExpectGlpkAgrees(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Table, WideRangeInstances, testing::ValuesIn(WideRangeCases()),
                          [](const testing::TestParamInfo<ClassicalCase>& info) {
                            return info.param.name;
                          });

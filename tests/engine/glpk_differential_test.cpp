@@ -32,20 +32,6 @@ class GlpkEnvironment : public testing::Environment {
 [[maybe_unused]] testing::Environment* const glpk_environment =
     testing::AddGlobalTestEnvironment(new GlpkEnvironment);
 
-const char* OutcomeName(TOutcome outcome) {
-  switch (outcome) {
-    case TOutcome::pending:
-      return "pending";
-    case TOutcome::optimum:
-      return "optimum";
-    case TOutcome::infeasible:
-      return "infeasible";
-    case TOutcome::unbounded:
-      return "unbounded";
-  }
-  return "?";
-}
-
 bool ZAgrees(double z, double reference) {
   return std::fabs(z - reference) <= kZRelativeTolerance * std::max(1.0, std::fabs(reference));
 }
@@ -79,12 +65,17 @@ std::string Disagreement(const LpProblem& lp, const EngineResult& ours,
   }
   std::string violated = ViolatedConstraints(lp, ours.x, kRowTolerance, kNonNegativeTolerance);
   if (!violated.empty()) text += "x_values break the rows:\n" + violated;
-  // Each slack is what its "<=" row leaves over: b - a.x of the row as the engine holds it.
+  // Each slack is what its "<=" row leaves over: b - a.x of the row as the engine holds it,
+  // to within the rounding of the row's terms.
   for (int i = 0; i < lp.rows; ++i) {
     double left_over = lp.b[i];
-    for (int j = 0; j < lp.vars; ++j) left_over -= lp.a[i][j] * ours.x[j];
+    double size = std::fabs(lp.b[i]);
+    for (int j = 0; j < lp.vars; ++j) {
+      left_over -= lp.a[i][j] * ours.x[j];
+      size += std::fabs(lp.a[i][j] * ours.x[j]);
+    }
     if (lp.sense[i] == RowSense::greater_equal) left_over = -left_over;
-    if (std::fabs(ours.slacks[i] - left_over) > kRowTolerance ||
+    if (std::fabs(ours.slacks[i] - left_over) > kRowTolerance * std::max(1.0, size) ||
         !(ours.slacks[i] >= -kNonNegativeTolerance)) {
       text += "slack of row " + std::to_string(i + 1) + " is " + NumberText(ours.slacks[i]) +
               ", the row leaves " + NumberText(left_over) + "\n";
@@ -99,17 +90,21 @@ struct OutcomeTally {
   int infeasible = 0;
   int unbounded = 0;
   int exact_confirmations = 0;
+  int unclear = 0;  // GLPK gave no clear answer either way
 
   std::string Text() const {
     return std::to_string(optimum) + " optimum, " + std::to_string(infeasible) + " infeasible, " +
            std::to_string(unbounded) + " unbounded; glp_exact consulted " +
-           std::to_string(exact_confirmations) + " times";
+           std::to_string(exact_confirmations) + " times" +
+           (unclear > 0 ? "; no clear answer from GLPK on " + std::to_string(unclear) : "");
   }
 };
 
 // Solves one problem both ways. GLPK's floating-point answer is trusted only when it is a
 // clean status that our answer matches; otherwise glp_exact decides.
-void CheckRecipe(const RandomRecipe& recipe, OutcomeTally& tally, int& failures) {
+// Without `require_reference`, a problem that GLPK cannot answer is counted and passed over.
+void CheckRecipe(const RandomRecipe& recipe, OutcomeTally& tally, int& failures,
+                 bool require_reference = true) {
   LpProblem lp = RandomProblem(recipe);
   FillEngineWithStaleValues(recipe.seed);
   EngineResult ours = SolveWithEngine(lp);
@@ -135,6 +130,8 @@ void CheckRecipe(const RandomRecipe& recipe, OutcomeTally& tally, int& failures)
       break;
   }
   if (reference.outcome == TOutcome::pending) {
+    ++tally.unclear;
+    if (!require_reference) return;
     ADD_FAILURE() << "GLPK gave no clear answer (return " << reference.return_code << ", status "
                   << reference.status << ") on " << Describe(recipe) << "\n"
                   << Describe(lp);
@@ -227,6 +224,33 @@ TEST(LargestRandomProblems, AgreeWithGlpk) {
   EXPECT_EQ(failures, 0) << "problems the engine got wrong; " << tally.Text();
   RecordProperty("outcomes", tally.Text());
   std::printf("largest: %s\n", tally.Text().c_str());
+}
+
+// Integer problems whose coefficients and right-hand sides span seven decades (1..9 times
+// 10^0..10^6, all well inside 32 bits): 2,000 of 1..8 rows and variables. Disabled while the
+// engine gets about one in 200 of them wrong (wrong optimum at a point that breaks rows,
+// "infeasible" or "unbounded" for a problem with an optimum); the smallest such problems are
+// the WideRange cases of classical_instances_test.cpp. Run it with
+// --gtest_also_run_disabled_tests.
+TEST(WideRangeRandomProblems, DISABLED_AgreeWithGlpk) {
+  constexpr Kind kKinds[] = {{RandomFamily::any_sense, false},
+                             {RandomFamily::inequalities_only, true},
+                             {RandomFamily::feasible_origin, false},
+                             {RandomFamily::hidden_feasible_point, true}};
+  OutcomeTally tally;
+  int failures = 0;
+  for (int k = 0; k < 2000; ++k) {
+    RandomRecipe recipe;
+    recipe.seed = 91000000ULL + static_cast<std::uint64_t>(k);
+    recipe.rows = 1 + k % 8;
+    recipe.vars = 1 + (k / 8) % 8;
+    recipe.family = kKinds[(k / 64) % 4].family;
+    recipe.nonnegative_costs = kKinds[(k / 64) % 4].nonnegative_costs;
+    recipe.decades = 6;
+    CheckRecipe(recipe, tally, failures, /*require_reference=*/false);
+  }
+  EXPECT_EQ(failures, 0) << "problems the engine got wrong; " << tally.Text();
+  std::printf("wide range: %s\n", tally.Text().c_str());
 }
 
 }  // namespace

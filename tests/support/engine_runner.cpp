@@ -3,6 +3,20 @@
 #include <algorithm>
 #include <limits>
 
+const char* OutcomeName(TOutcome outcome) {
+  switch (outcome) {
+    case TOutcome::pending:
+      return "pending";
+    case TOutcome::optimum:
+      return "optimum";
+    case TOutcome::infeasible:
+      return "infeasible";
+    case TOutcome::unbounded:
+      return "unbounded";
+  }
+  return "?";
+}
+
 void FillEngineWithStaleValues(std::uint64_t salt) {
   constexpr double kStale = std::numeric_limits<double>::quiet_NaN();
   constexpr int kBadIndex = 1 << 30;

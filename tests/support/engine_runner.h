@@ -3,10 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "engine/problem_state.h"
 #include "tests/support/lp_problem.h"
+
+// "optimum", "infeasible", ...
+const char* OutcomeName(TOutcome outcome);
+
+// Lets GoogleTest print outcomes by name.
+inline void PrintTo(TOutcome outcome, std::ostream* out) { *out << OutcomeName(outcome); }
 
 struct EngineResult {
   TOutcome outcome = TOutcome::pending;

@@ -44,11 +44,17 @@ glp_smcp QuietSimplexParameters() {
   glp_init_smcp(&parameters);
   parameters.msg_lev = GLP_MSG_OFF;
   parameters.presolve = GLP_OFF;
+  // Far beyond what any of our problems needs; on badly scaled ones glp_simplex can otherwise
+  // loop for ever.
+  parameters.it_lim = 20000;
   return parameters;
 }
 
 ReferenceResult SolveWithGlpk(const LpProblem& lp, bool exact) {
   glp_prob* glpk = LoadIntoGlpk(lp);
+  // Scaling makes GLPK surer on problems whose numbers span many decades; the answer does not
+  // depend on it.
+  glp_scale_prob(glpk, GLP_SF_AUTO);
   glp_smcp parameters = QuietSimplexParameters();
   ReferenceResult result;
   result.exact = exact;

@@ -12,7 +12,8 @@
 // glp_delete_prob.
 glp_prob* LoadIntoGlpk(const LpProblem& lp);
 
-// glp_simplex's or glp_exact's control parameters: messages off, presolve off.
+// glp_simplex's or glp_exact's control parameters: messages off, presolve off, an iteration
+// limit far beyond any honest solve of ours.
 glp_smcp QuietSimplexParameters();
 
 struct ReferenceResult {
@@ -26,5 +27,6 @@ struct ReferenceResult {
   int status = 0;
 };
 
-// Solves with glp_simplex, and when `exact` goes on from its basis with glp_exact.
+// Solves with glp_simplex on the scaled problem, and when `exact` goes on from its basis
+// with glp_exact.
 ReferenceResult SolveWithGlpk(const LpProblem& lp, bool exact);

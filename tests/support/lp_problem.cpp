@@ -126,6 +126,12 @@ LpProblem RandomProblem(const RandomRecipe& recipe) {
       }
     }
   }
+  auto widen = [&](double& value) {
+    if (recipe.decades > 0) value *= std::pow(10.0, random.Uniform(0, recipe.decades));
+  };
+  for (auto& row : problem.a) {
+    for (double& value : row) widen(value);
+  }
   std::vector<int> hidden_point(recipe.vars, 0);
   if (recipe.family == RandomFamily::hidden_feasible_point) {
     for (int& value : hidden_point) value = random.Chance(1, 4) ? random.Uniform(1, 2) : 0;
@@ -156,6 +162,8 @@ LpProblem RandomProblem(const RandomRecipe& recipe) {
         break;
       }
     }
+    // The hidden point's rows are built from the widened coefficients already.
+    if (recipe.family != RandomFamily::hidden_feasible_point) widen(problem.b[i]);
   }
   int lowest_cost = recipe.nonnegative_costs ? 0 : -9;
   for (int j = 0; j < recipe.vars; ++j) problem.c[j] = random.Uniform(lowest_cost, 9);
@@ -166,7 +174,7 @@ std::string Describe(const RandomRecipe& recipe) {
   std::ostringstream text;
   text << "RandomRecipe{" << recipe.seed << "u, " << recipe.rows << ", " << recipe.vars << ", "
        << FamilyName(recipe.family) << ", " << (recipe.dense ? "true" : "false") << ", "
-       << (recipe.nonnegative_costs ? "true" : "false") << "}";
+       << (recipe.nonnegative_costs ? "true" : "false") << ", " << recipe.decades << "}";
   return text.str();
 }
 

@@ -40,6 +40,10 @@ struct RandomRecipe {
   bool dense = false;
   // Objective in 0..9 instead of -9..9: z >= 0, so the problem is never unbounded.
   bool nonnegative_costs = false;
+  // When above 0, every coefficient and right-hand side (but those built around a hidden
+  // point) is multiplied by 10^k, k drawn from 0..decades for each: integers still, of widely
+  // different sizes.
+  int decades = 0;
 };
 
 // Coefficients and objective are integers in -9..9, right-hand sides integers in -20..20
