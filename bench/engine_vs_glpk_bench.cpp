@@ -18,7 +18,8 @@
 //         builds its own factorisation.
 // Both use manual timing around exactly those calls, and the iterations take the problems
 // of a pool in turn, so neither profits from solving one problem over and over.
-// After the runs a table gives both times per case and their ratio.
+// Each case runs five times; after the runs a table gives both median times per case and
+// their ratio.
 #include <benchmark/benchmark.h>
 #include <glpk.h>
 
@@ -111,7 +112,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      // The median of the repetitions where there is one, else the single run.
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration)) continue;
       const std::string& name = run.run_name.function_name;
       std::size_t slash = name.find('/');
       // Per-iteration time in microseconds, whatever unit the run reports in.
@@ -153,7 +156,9 @@ int main(int argc, char** argv) {
       auto* run = solver == std::string("Engine")
                       ? benchmark::RegisterBenchmark(name.c_str(), TimeEngine, pool)
                       : benchmark::RegisterBenchmark(name.c_str(), TimeGlpk, pool);
-      run->UseManualTime()->Unit(benchmark::kMicrosecond);
+      // Five repetitions, reported by their median: the machine may be busy with other work.
+      run->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+      run->ReportAggregatesOnly(true);
     }
   }
   benchmark::Initialize(&argc, argv);
