@@ -141,8 +141,19 @@ void eliminate(int row, int col, int last_row, int last_col) {
   }
 }
 
+void note_pivot_stability(int row, int col) {
+  double largest = 0.0;
+  for (int i = 1; i <= problem.tab_rows; ++i) {
+    largest = std::max(largest, std::fabs(problem.tableau[i][col]));
+  }
+  if (std::fabs(problem.tableau[row][col]) < kStablePivotRatio * largest) {
+    problem.tableau_drifted = true;
+  }
+}
+
 void pivot(int slot, int row, int last_row, int last_col) {
   const int col = problem.free_vars[slot];
+  note_pivot_stability(row, col);
   exchange(slot, row);
   divide_row(row, col, last_col);
   eliminate(row, col, last_row, last_col);

@@ -13,6 +13,10 @@ inline constexpr double kZeroTolerance = 1e-9;
 // any genuine ratio of entries in a scaled tableau and far above the noise of cancellation.
 inline constexpr double kRelativePivotTolerance = 1e-7;
 
+// A pivot entry below this fraction of its column's largest entry is accepted but marks the
+// tableau as drifted (see TProblemState::tableau_drifted).
+inline constexpr double kStablePivotRatio = 1e-3;
+
 inline bool is_negative(double v) { return v < -kZeroTolerance; }
 inline bool is_positive(double v) { return v > kZeroTolerance; }
 
@@ -51,6 +55,9 @@ void divide_row(int row, int col, int last_col);
 // Subtracts multiples of the (divided) pivot row from rows 1..last_row so that column `col`
 // becomes a unit column.
 void eliminate(int row, int col, int last_row, int last_col);
+
+// Marks the tableau as drifted when the entry at (row, col) is small beside its column.
+void note_pivot_stability(int row, int col);
 
 // One whole pivot: exchange, divide, eliminate.
 void pivot(int slot, int row, int last_row, int last_col);

@@ -11,6 +11,7 @@
 //   simplex_step.cpp       action1..action4 and chto_esli: one simplex step
 //   feasible_start.cpp     equality rows and the first phase (a feasible basis or none)
 //   basic_solution.cpp     the optimum's values solved afresh from the stored problem
+//   refresh.h/.cpp         the tableau of the current basis rebuilt from the stored problem
 //   solve.cpp              solve: the loop that repeats the step until an outcome
 //
 // Tableau layout, with m = tab_rows and n = tab_vars:
@@ -75,8 +76,15 @@ struct TProblemState {
   int var_scale_exp[MaxDim + 1] = {};
   int cost_scale_exp = 0;
 
-  // Work space of the final basis matrix, for computing the optimum's values afresh.
+  // Work space of the final basis matrix, for computing the optimum's values afresh, and a
+  // copy of the tableau while it is rebuilt.
   double basis_matrix[MaxDim + 1][MaxDim + 1] = {};
+
+  // A pivot on an entry small beside its column has multiplied the tableau's rounding error:
+  // solve rebuilds the tableau of the current basis from the stored problem, at most
+  // refreshes_left more times in this solve.
+  bool tableau_drifted = false;
+  int refreshes_left = 0;
 
   // Anti-cycling: set after a pivot that left z where it was; while set, pricing and the
   // ratio test follow Bland's rule. Cleared by the next pivot that lowers z.

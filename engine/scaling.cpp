@@ -100,6 +100,8 @@ void scale_tableau() {
   rescale(m, n, 1);
 }
 
+void apply_scale() { rescale(problem.tab_rows, problem.tab_vars, 1); }
+
 void unscale_tableau(int m, int n) {
   rescale(m, n, -1);
   std::fill(problem.var_scale_exp, problem.var_scale_exp + MaxDim + 1, 0);

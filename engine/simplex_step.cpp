@@ -60,6 +60,7 @@ void action2() {
     return;
   }
   problem.pivot_row = row;
+  note_pivot_stability(row, problem.entering_var);
   exchange(problem.pivot_col, row);
 }
 
