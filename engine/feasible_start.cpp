@@ -49,7 +49,7 @@ bool pivot_out_equality_slacks() {
     if (slot == 0) {
       // No variable that may move appears in the row: it is 0 = b. With b = 0 the slack stays
       // basic at 0 and no later pivot can change its row.
-      if (std::fabs(problem.tableau[row][rhs_col()]) > kZeroTolerance) return false;
+      if (std::fabs(problem.tableau[row][rhs_col()]) > kFeasibilityTolerance) return false;
       continue;
     }
     // Any nonzero pivot will do: a negative right-hand side it leaves is the first phase's.
@@ -121,7 +121,7 @@ bool run_first_phase() {
   }
   problem.degenerate_mode = false;
   const int x0_row = row_of_basic(x0_var());
-  if (x0_row != 0 && is_positive(problem.tableau[x0_row][rhs_col()])) return false;
+  if (x0_row != 0 && problem.tableau[x0_row][rhs_col()] > kFeasibilityTolerance) return false;
   drop_auxiliary_variable();
   return true;
 }

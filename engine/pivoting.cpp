@@ -16,8 +16,8 @@ int most_negative_slot(int cost_row, int slots) {
   for (int j = 1; j <= slots; ++j) {
     const int var = problem.free_vars[j];
     if (!may_enter(var)) continue;
-    // Compared unscaled, as the plain tableau would; the exponent is exact.
-    const double cost = std::ldexp(problem.tableau[cost_row][var], -problem.var_scale_exp[var]);
+    // Compared unscaled, as the plain tableau would; dividing by a power of 2 is exact.
+    const double cost = problem.tableau[cost_row][var] / problem.var_scale[var];
     // Less than or equal: on equal costs the higher slot wins.
     if (best == 0 || cost <= best_cost) {
       best = j;
@@ -69,9 +69,10 @@ double smallest_pivot_entry(int col) {
 
 }  // namespace
 
-int choose_leaving_row(int col, int preferred_var) {
+namespace {
+
+int choose_leaving_row_among(int col, int preferred_var, double min_entry) {
   const int m = problem.tab_rows;
-  const double min_entry = smallest_pivot_entry(col);
   int best = 0;
   double best_quotient = 0.0;
   // The largest step that leaves no right-hand side below -kZeroTolerance.
@@ -101,12 +102,35 @@ int choose_leaving_row(int col, int preferred_var) {
       }
     }
   }
+  return best;
+}
+
+}  // namespace
+
+int choose_leaving_row(int col, int preferred_var) {
+  const double min_entry = smallest_pivot_entry(col);
+  int best = choose_leaving_row_among(col, preferred_var, min_entry);
+  // A column whose entries are genuinely of many sizes may have its only bound on a small
+  // entry: refusing it would call the problem unbounded.
+  if (best == 0 && min_entry > kZeroTolerance) {
+    best = choose_leaving_row_among(col, preferred_var, kZeroTolerance);
+  }
+  if (best == 0) return 0;
+  const double best_quotient = ratio_quotient(best, col, 0.0);
   // A pivot with quotient 0 leaves z unchanged; Bland's rule then rules until z falls again.
   problem.degenerate_mode = best_quotient == 0.0;
   // The level counted as 0 becomes exactly 0, or the pivot would carry its noise, times the
   // column's entries, into every other row.
   if (problem.degenerate_mode) problem.tableau[best][rhs_col()] = 0.0;
   return best;
+}
+
+void note_growth(double size) {
+  problem.pivot_growth = std::max(problem.pivot_growth, size);
+  if (problem.pivot_growth > kGrowthLimit) {
+    problem.tableau_drifted = true;
+    problem.unstable_pivots = true;
+  }
 }
 
 void exchange(int slot, int row) {
@@ -127,33 +151,32 @@ void eliminate(int row, int col, int last_row, int last_col) {
   // entering one hold 0 there, so skipping them halves the work and changes no result.
   int nonzero[MaxDim + 1];
   int count = 0;
+  double row_size = 0.0;
   const double* pivot_row = problem.tableau[row];
   for (int j = 1; j <= last_col; ++j) {
-    if (j != col && pivot_row[j] != 0.0) nonzero[count++] = j;
+    if (j != col && pivot_row[j] != 0.0) {
+      nonzero[count++] = j;
+      row_size = std::max(row_size, std::fabs(pivot_row[j]));
+    }
   }
   double f[MaxDim + 1];
-  for (int i = 1; i <= last_row; ++i) f[i] = problem.tableau[i][col];
+  double multiplier_size = 0.0;
+  for (int i = 1; i <= last_row; ++i) {
+    f[i] = problem.tableau[i][col];
+    if (i != row) multiplier_size = std::max(multiplier_size, std::fabs(f[i]));
+  }
   for (int i = 1; i <= last_row; ++i) {
     if (i == row || f[i] == 0.0) continue;
     double* target = problem.tableau[i];
     for (int k = 0; k < count; ++k) target[nonzero[k]] -= f[i] * pivot_row[nonzero[k]];
     target[col] = 0.0;
   }
-}
-
-void note_pivot_stability(int row, int col) {
-  double largest = 0.0;
-  for (int i = 1; i <= problem.tab_rows; ++i) {
-    largest = std::max(largest, std::fabs(problem.tableau[i][col]));
-  }
-  if (std::fabs(problem.tableau[row][col]) < kStablePivotRatio * largest) {
-    problem.tableau_drifted = true;
-  }
+  // A small pivot next to large entries of its column: dividing by it made the row large.
+  note_growth(multiplier_size * row_size);
 }
 
 void pivot(int slot, int row, int last_row, int last_col) {
   const int col = problem.free_vars[slot];
-  note_pivot_stability(row, col);
   exchange(slot, row);
   divide_row(row, col, last_col);
   eliminate(row, col, last_row, last_col);
@@ -173,6 +196,6 @@ void record_basic_solution() {
   for (int j = 1; j <= n; ++j) problem.x_values[problem.free_vars[j]] = 0.0;
   for (int i = 1; i <= m; ++i) {
     const int var = problem.basis_vars[i];
-    problem.x_values[var] = std::ldexp(problem.tableau[i][c], problem.var_scale_exp[var]);
+    problem.x_values[var] = problem.tableau[i][c] * problem.var_scale[var];
   }
 }

@@ -9,13 +9,23 @@
 // above it, while the rounding noise of a few hundred pivots (about 1e-15) stays far below.
 inline constexpr double kZeroTolerance = 1e-9;
 
+// How far a row of the scaled tableau may miss its bound and still count as holding, when
+// deciding whether the problem is feasible at all: the pivots of the first phase leave an
+// error of about 1e-16 times the largest products they subtracted (up to kGrowthLimit).
+inline constexpr double kFeasibilityTolerance = 1e-7;
+
 // A pivot entry below this fraction of its column's largest entry is refused. It is far below
 // any genuine ratio of entries in a scaled tableau and far above the noise of cancellation.
 inline constexpr double kRelativePivotTolerance = 1e-7;
 
-// A pivot entry below this fraction of its column's largest entry is accepted but marks the
-// tableau as drifted (see TProblemState::tableau_drifted).
-inline constexpr double kStablePivotRatio = 1e-3;
+// Once an elimination since the tableau was built has subtracted products this large from
+// entries of size about 1, their rounding error (1e-16 of the products) reaches 1e-10 and the
+// tableau has drifted (see TProblemState::pivot_growth).
+inline constexpr double kGrowthLimit = 1e5;
+
+// Records the size of the largest product an elimination subtracted; past kGrowthLimit the
+// tableau has drifted.
+void note_growth(double size);
 
 inline bool is_negative(double v) { return v < -kZeroTolerance; }
 inline bool is_positive(double v) { return v > kZeroTolerance; }
@@ -55,9 +65,6 @@ void divide_row(int row, int col, int last_col);
 // Subtracts multiples of the (divided) pivot row from rows 1..last_row so that column `col`
 // becomes a unit column.
 void eliminate(int row, int col, int last_row, int last_col);
-
-// Marks the tableau as drifted when the entry at (row, col) is small beside its column.
-void note_pivot_stability(int row, int col);
 
 // One whole pivot: exchange, divide, eliminate.
 void pivot(int slot, int row, int last_row, int last_col);

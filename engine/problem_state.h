@@ -22,9 +22,17 @@
 // tableau column of a variable never moves, whichever slot or row names it.
 #pragma once
 
+#include <array>
+
 #include "engine/engine_listener.h"
 
 inline constexpr int MaxDim = 100;
+
+constexpr std::array<double, MaxDim + 1> ones() {
+  std::array<double, MaxDim + 1> all{};
+  for (double& one : all) one = 1.0;
+  return all;
+}
 
 // How the last solve ended.
 enum class TOutcome { pending, optimum, infeasible, unbounded };
@@ -69,22 +77,27 @@ struct TProblemState {
   // The optimum's z, unrounded (the notification carries it rounded).
   double z_value = 0.0;
 
-  // Scaling while solving: variable v stands for 2^var_scale_exp[v] times its tableau
-  // variable, and the objective row is 2^cost_scale_exp times z. All 0 outside solve, so the
-  // tableau is then the plain one; solve sets them so that the rows and columns it compares
-  // with the tolerance are of size about 1, and undoes them when it ends.
-  int var_scale_exp[MaxDim + 1] = {};
-  int cost_scale_exp = 0;
+  // Scaling while solving, by powers of 2: one unit of tableau variable v is var_scale[v] of
+  // the problem's own units, and the objective row holds cost_scale times z. All 1 outside
+  // solve, so the tableau is then the plain one; solve sets them so that the rows and columns
+  // it compares with the tolerance are of size about 1, and undoes them when it ends.
+  std::array<double, MaxDim + 1> var_scale = ones();
+  double cost_scale = 1.0;
 
   // Work space of the final basis matrix, for computing the optimum's values afresh, and a
   // copy of the tableau while it is rebuilt.
   double basis_matrix[MaxDim + 1][MaxDim + 1] = {};
 
-  // A pivot on an entry small beside its column has multiplied the tableau's rounding error:
-  // solve rebuilds the tableau of the current basis from the stored problem, at most
-  // refreshes_left more times in this solve.
+  // The largest product that an elimination has subtracted since the tableau was last built
+  // (pivots on small entries make them large, and the rounding error with them). Past a limit
+  // the tableau has drifted, and solve rebuilds the tableau of the current basis from the
+  // stored problem, at most refreshes_left more times.
+  double pivot_growth = 1.0;
   bool tableau_drifted = false;
   int refreshes_left = 0;
+  // The tableau drifted in this solve: the optimum's values are then solved afresh from the
+  // stored problem.
+  bool unstable_pivots = false;
 
   // Anti-cycling: set after a pivot that left z where it was; while set, pricing and the
   // ratio test follow Bland's rule. Cleared by the next pivot that lowers z.

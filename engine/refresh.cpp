@@ -40,6 +40,7 @@ bool refresh_tableau() {
 
   vvod_dop();
   apply_scale();
+  problem.pivot_growth = 1.0;
   for (int var = 1; var <= n + m; ++var) {
     const int slot = slot_of(var);
     if (!wanted[var] || slot == 0) continue;  // not wanted, or basic already

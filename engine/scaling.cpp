@@ -1,102 +1,121 @@
 #include "engine/scaling.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/problem_state.h"
 
 namespace {
 
-// The exponent e with 2^e nearest the size of v from below; 0 for 0 or what is not finite.
+// Exponents are kept within this range, so that a ratio of two scales stays a finite double.
+constexpr int kExponentLimit = 300;
+
+// No exponent: the entry is 0 (or not finite) and says nothing of sizes.
+constexpr int kNone = INT_MIN;
+
+// The exponent e with 2^e <= |v| < 2^(e+1).
 int binary_exponent(double v) {
-  if (v == 0.0 || !std::isfinite(v)) return 0;
-  int e = 0;
-  std::frexp(v, &e);
-  return std::clamp(e - 1, -400, 400);
+  if (v == 0.0 || !std::isfinite(v)) return kNone;
+  return std::ilogb(v);
 }
 
-bool row_has_coefficients(int i, int n) {
-  for (int j = 1; j <= n; ++j) {
-    if (problem.a_matrix[i][j] != 0.0) return true;
+// The exponent halfway between the smallest and the largest of count exponents, each shifted
+// by shift(k); 0 when none has an exponent.
+template <typename Exponent, typename Shift>
+int geometric_middle(int count, Exponent exponent, Shift shift) {
+  int low = INT_MAX, high = INT_MIN;
+  for (int k = 1; k <= count; ++k) {
+    if (exponent(k) == kNone) continue;
+    const int e = exponent(k) + shift(k);
+    low = std::min(low, e);
+    high = std::max(high, e);
   }
-  return false;
+  return low <= high ? (low + high) / 2 : 0;
 }
 
+int limited(int e) { return std::clamp(e, -kExponentLimit, kExponentLimit); }
+
+// Multiplies every entry by the scale of its column over the scale of its row's basic
+// variable (direction 1), or the other way round (direction -1).
 void rescale(int m, int n, int direction) {
-  const int* e = problem.var_scale_exp;
+  const auto& scale = problem.var_scale;
   const int rhs = n + m + 1;
   for (int i = 1; i <= m; ++i) {
     double* row = problem.tableau[i];
-    const int basic = e[problem.basis_vars[i]];
-    for (int v = 1; v < rhs; ++v) row[v] = std::ldexp(row[v], direction * (e[v] - basic));
-    row[rhs] = std::ldexp(row[rhs], -direction * basic);
+    const double basic = scale[problem.basis_vars[i]];
+    if (direction > 0) {
+      for (int v = 1; v < rhs; ++v) row[v] = row[v] * scale[v] / basic;
+      row[rhs] /= basic;
+    } else {
+      for (int v = 1; v < rhs; ++v) row[v] = row[v] / scale[v] * basic;
+      row[rhs] *= basic;
+    }
   }
   double* cost = problem.tableau[m + 1];
-  for (int v = 1; v < rhs; ++v)
-    cost[v] = std::ldexp(cost[v], direction * (e[v] + problem.cost_scale_exp));
-  cost[rhs] = std::ldexp(cost[rhs], direction * problem.cost_scale_exp);
+  const double factor = problem.cost_scale;
+  for (int v = 1; v <= rhs; ++v) {
+    const double unit = v < rhs ? scale[v] : 1.0;
+    cost[v] = direction > 0 ? cost[v] * unit * factor : cost[v] / unit / factor;
+  }
 }
 
 }  // namespace
 
-// The exponent halfway between those of the smallest and largest nonzero sizes among
-// count entries of a_matrix, each scaled by 2^exp_of(k); 0 when all are zero.
-template <typename Entry>
-int geometric_middle(int count, Entry entry) {
-  int low = 0, high = 0;
-  bool any = false;
-  for (int k = 1; k <= count; ++k) {
-    const double size = std::fabs(entry(k));
-    if (size == 0.0 || !std::isfinite(size)) continue;
-    const int e = binary_exponent(size);
-    low = any ? std::min(low, e) : e;
-    high = any ? std::max(high, e) : e;
-    any = true;
-  }
-  return any ? (low + high) / 2 : 0;
-}
-
 void scale_tableau() {
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;
-  const auto& a = problem.a_matrix;
+  // Scaling by powers of 2 shifts exponents exactly, so the sizes are worked out on the
+  // entries' exponents alone.
+  static_assert(MaxDim <= 100, "the exponent table lives on the stack");
+  int a_exp[MaxDim + 1][MaxDim + 1];
+  for (int i = 1; i <= m; ++i) {
+    for (int j = 1; j <= n; ++j) a_exp[i][j] = binary_exponent(problem.a_matrix[i][j]);
+  }
   // Geometric scaling, rows then columns, a few rounds: entries of one row or column that
   // differ by a factor of 1e9 end up near 1e-4.5 and 1e4.5 instead of 1e-9 and 1.
   int row_exp[MaxDim + 1] = {};
   int col_exp[MaxDim + 1] = {};
   for (int round = 0; round < 4; ++round) {
     for (int i = 1; i <= m; ++i) {
-      row_exp[i] -=
-          geometric_middle(n, [&](int j) { return std::ldexp(a[i][j], row_exp[i] + col_exp[j]); });
+      row_exp[i] -= geometric_middle(
+          n, [&](int j) { return a_exp[i][j]; }, [&](int j) { return row_exp[i] + col_exp[j]; });
     }
     for (int j = 1; j <= n; ++j) {
-      col_exp[j] -=
-          geometric_middle(m, [&](int i) { return std::ldexp(a[i][j], row_exp[i] + col_exp[j]); });
+      col_exp[j] -= geometric_middle(
+          m, [&](int i) { return a_exp[i][j]; }, [&](int i) { return row_exp[i] + col_exp[j]; });
     }
   }
   // Then each column's largest entry near 1, so that no column is left with every entry small.
   for (int j = 1; j <= n; ++j) {
-    double largest = 0.0;
+    int largest = kNone;
     for (int i = 1; i <= m; ++i) {
-      largest = std::max(largest, std::fabs(std::ldexp(a[i][j], row_exp[i] + col_exp[j])));
+      if (a_exp[i][j] != kNone) largest = std::max(largest, a_exp[i][j] + row_exp[i] + col_exp[j]);
     }
-    col_exp[j] -= binary_exponent(largest);
+    if (largest != kNone) col_exp[j] -= largest;
   }
   // Every variable also carries the size of the right-hand sides, so that those are near 1.
   // A row without coefficients (0 <= b) says nothing of that size; its own scale brings its b
   // near 1 instead.
-  const int rhs_exp = geometric_middle(m, [&](int i) {
-    return row_has_coefficients(i, n) ? std::ldexp(problem.b_vector[i], row_exp[i]) : 0.0;
-  });
+  auto has_coefficients = [&](int i) {
+    return std::any_of(a_exp[i] + 1, a_exp[i] + n + 1, [](int e) { return e != kNone; });
+  };
+  auto b_exp = [&](int i) { return binary_exponent(problem.b_vector[i]); };
+  const int rhs_exp = geometric_middle(
+      m, [&](int i) { return has_coefficients(i) ? b_exp(i) : kNone; },
+      [&](int i) { return row_exp[i]; });
   for (int i = 1; i <= m; ++i) {
-    if (!row_has_coefficients(i, n)) row_exp[i] = rhs_exp - binary_exponent(problem.b_vector[i]);
+    if (!has_coefficients(i) && b_exp(i) != kNone) row_exp[i] = rhs_exp - b_exp(i);
   }
-  int* e = problem.var_scale_exp;
-  for (int j = 1; j <= n; ++j) e[j] = rhs_exp + col_exp[j];
-  for (int i = 1; i <= m; ++i) e[n + i] = rhs_exp - row_exp[i];
-  e[n + m + 1] = e[n + m + 2] = 0;  // the right-hand side's column, x0
-  problem.cost_scale_exp =
-      -geometric_middle(n, [&](int j) { return std::ldexp(problem.c_vector[j], e[j]); });
+  int var_exp[MaxDim + 1];
+  for (int j = 1; j <= n; ++j) var_exp[j] = limited(rhs_exp + col_exp[j]);
+  for (int i = 1; i <= m; ++i) var_exp[n + i] = limited(rhs_exp - row_exp[i]);
+  const int cost_exp = -geometric_middle(
+      n, [&](int j) { return binary_exponent(problem.c_vector[j]); },
+      [&](int j) { return var_exp[j]; });
+  for (int v = 1; v <= n + m; ++v) problem.var_scale[v] = std::ldexp(1.0, var_exp[v]);
+  problem.var_scale[n + m + 1] = problem.var_scale[n + m + 2] = 1.0;  // b's column, x0
+  problem.cost_scale = std::ldexp(1.0, limited(cost_exp));
   rescale(m, n, 1);
 }
 
@@ -104,6 +123,6 @@ void apply_scale() { rescale(problem.tab_rows, problem.tab_vars, 1); }
 
 void unscale_tableau(int m, int n) {
   rescale(m, n, -1);
-  std::fill(problem.var_scale_exp, problem.var_scale_exp + MaxDim + 1, 0);
-  problem.cost_scale_exp = 0;
+  problem.var_scale = ones();
+  problem.cost_scale = 1.0;
 }

@@ -33,8 +33,8 @@ void action1() {
     problem.entering_var = problem.free_vars[slot];
     return;
   }
-  solve_basic_solution_afresh();
-  const double z = -std::ldexp(problem.tableau[m + 1][n + m + 1], -problem.cost_scale_exp);
+  if (problem.unstable_pivots) solve_basic_solution_afresh();
+  const double z = -problem.tableau[m + 1][n + m + 1] / problem.cost_scale;
   problem.z_value = z == 0.0 ? 0.0 : z;  // no "-0"
   notify_solution_found(std::nearbyint(problem.z_value));
   problem.solution_found = true;
@@ -60,7 +60,6 @@ void action2() {
     return;
   }
   problem.pivot_row = row;
-  note_pivot_stability(row, problem.entering_var);
   exchange(problem.pivot_col, row);
 }
 

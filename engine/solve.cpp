@@ -17,7 +17,9 @@ void solve() {
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;
   problem.degenerate_mode = false;
+  problem.pivot_growth = 1.0;
   problem.tableau_drifted = false;
+  problem.unstable_pivots = false;
   problem.refreshes_left = kMaxRefreshes;
   scale_tableau();
   find_feasible_start();

@@ -219,12 +219,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ClassicalInstances, testing::ValuesIn(AllCases()
 // Integer problems whose coefficients span many decades (all inside 32 bits), each the
 // smallest that random problems of that kind led to on which the engine went wrong: a chain
 // of rows such as x1 <= 20000 x2, x3 <= 30000/7 x1 ties each variable to the next, so that
-// tableau entries become products of large and small ratios. The engine's side is disabled
-// until it solves them; run with --gtest_also_run_disabled_tests.
+// tableau entries become products of large and small ratios.
 std::vector<ClassicalCase> WideRangeCases() {
   return {
       // x2 <= 0 forces x1 = 0, then x3 = 0: only the origin is feasible; optimum 0 there.
-      // The engine says unbounded.
+      // The engine once said unbounded.
       {"WideRange_ChainDownToTheOrigin",
        {4,
         3,
@@ -236,13 +235,13 @@ std::vector<ClassicalCase> WideRangeCases() {
        0,
        {0, 0, 0}},
       // Feasible, e.g. at (25000000, 50, 0); the objective is 0, so the optimum is 0.
-      // The engine says infeasible.
+      // The engine once said infeasible.
       {"WideRange_ChainWithEquality",
        {3, 3, {{-1, 500000, 0}, {-100, 0, 1}, {0, 1, -5000}}, {0, 0, 50}, {0, 0, 0}, {LE, LE, EQ}},
        TOutcome::optimum,
        0,
        {}},
-      // Feasible, e.g. at (10000, 50, 0.005); optimum 0. The engine says infeasible.
+      // Feasible, e.g. at (10000, 50, 0.005); optimum 0. The engine once said infeasible.
       {"WideRange_ChainOfGreaterEqualRows",
        {4,
         3,
@@ -254,7 +253,7 @@ std::vector<ClassicalCase> WideRangeCases() {
        0,
        {}},
       // Non-negative costs cannot be unbounded: x1 = 1/2000, x3 >= 1/700, x4 = 0 gives the
-      // optimum 1/700. The engine says unbounded.
+      // optimum 1/700. The engine once said unbounded.
       {"WideRange_NonNegativeCosts",
        {4,
         4,
@@ -270,7 +269,7 @@ std::vector<ClassicalCase> WideRangeCases() {
 
 class WideRangeInstances : public testing::TestWithParam<ClassicalCase> {};
 
-TEST_P(WideRangeInstances, DISABLED_EndAtKnownOptimum) { ExpectKnownAnswer(GetParam()); }
+TEST_P(WideRangeInstances, EndAtKnownOptimum) { ExpectKnownAnswer(GetParam()); }
 TEST_P(WideRangeInstances, ExpectationAgreesWithGlpk) { ExpectGlpkAgrees(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Table, WideRangeInstances, testing::ValuesIn(WideRangeCases()),

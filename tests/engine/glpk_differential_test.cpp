@@ -20,6 +20,8 @@ namespace {
 constexpr double kZRelativeTolerance = 1e-6;
 constexpr double kRowTolerance = 1e-7;
 constexpr double kNonNegativeTolerance = 1e-9;
+// Wide-range problems: rows hold to this fraction of the size of their terms.
+constexpr double kWideRangeRowTolerance = 1e-9;
 // More failures than this in one test print only their count.
 constexpr int kFailuresShown = 5;
 
@@ -44,7 +46,7 @@ std::string Values(const std::vector<double>& values) {
 
 // Everything wrong with the engine's answer, given the reference; empty when it is right.
 std::string Disagreement(const LpProblem& lp, const EngineResult& ours,
-                         const ReferenceResult& reference) {
+                         const ReferenceResult& reference, double relative_row_tolerance) {
   std::string text;
   if (ours.outcome != reference.outcome) {
     return std::string("outcome ") + OutcomeName(ours.outcome) + ", GLPK " +
@@ -63,7 +65,8 @@ std::string Disagreement(const LpProblem& lp, const EngineResult& ours,
   if (!ZAgrees(ObjectiveAt(lp, ours.x), ours.z)) {
     text += "c.x " + NumberText(ObjectiveAt(lp, ours.x)) + " differs from z_value\n";
   }
-  std::string violated = ViolatedConstraints(lp, ours.x, kRowTolerance, kNonNegativeTolerance);
+  std::string violated =
+      ViolatedConstraints(lp, ours.x, kRowTolerance, kNonNegativeTolerance, relative_row_tolerance);
   if (!violated.empty()) text += "x_values break the rows:\n" + violated;
   // Each slack is what its "<=" row leaves over: b - a.x of the row as the engine holds it,
   // to within the rounding of the row's terms.
@@ -104,17 +107,17 @@ struct OutcomeTally {
 // clean status that our answer matches; otherwise glp_exact decides.
 // Without `require_reference`, a problem that GLPK cannot answer is counted and passed over.
 void CheckRecipe(const RandomRecipe& recipe, OutcomeTally& tally, int& failures,
-                 bool require_reference = true) {
+                 bool require_reference = true, double relative_row_tolerance = 0.0) {
   LpProblem lp = RandomProblem(recipe);
   FillEngineWithStaleValues(recipe.seed);
   EngineResult ours = SolveWithEngine(lp);
   ReferenceResult reference = SolveWithGlpk(lp, /*exact=*/false);
   std::string disagreement;
   if (reference.outcome == TOutcome::pending ||
-      !(disagreement = Disagreement(lp, ours, reference)).empty()) {
+      !(disagreement = Disagreement(lp, ours, reference, relative_row_tolerance)).empty()) {
     reference = SolveWithGlpk(lp, /*exact=*/true);
     ++tally.exact_confirmations;
-    disagreement = Disagreement(lp, ours, reference);
+    disagreement = Disagreement(lp, ours, reference, relative_row_tolerance);
   }
   switch (reference.outcome) {
     case TOutcome::optimum:
@@ -227,11 +230,13 @@ TEST(LargestRandomProblems, AgreeWithGlpk) {
 }
 
 // Integer problems whose coefficients and right-hand sides span seven decades (1..9 times
-// 10^0..10^6, all well inside 32 bits): 2,000 of 1..8 rows and variables. Disabled while the
-// engine gets about one in 200 of them wrong (wrong optimum at a point that breaks rows,
-// "infeasible" or "unbounded" for a problem with an optimum); the smallest such problems are
-// the WideRange cases of classical_instances_test.cpp. Run it with
-// --gtest_also_run_disabled_tests.
+// 10^0..10^6, all well inside 32 bits): 2,000 of 1..8 rows and variables. Their rows' terms
+// reach 1e13, so rows are held to a tolerance relative to the size of their terms. Disabled
+// while the engine gets 3 of them wrong (seeds 91000238, 91000750 and 91000767: z off by up
+// to 10%, or "infeasible" for a problem with an optimum), where degenerate first phases meet
+// entries of 1e6 and 1e-6 in one tableau; the smallest problems of this kind it once got
+// wrong are the WideRange cases of classical_instances_test.cpp, which it now solves. Run it
+// with --gtest_also_run_disabled_tests.
 TEST(WideRangeRandomProblems, DISABLED_AgreeWithGlpk) {
   constexpr Kind kKinds[] = {{RandomFamily::any_sense, false},
                              {RandomFamily::inequalities_only, true},
@@ -247,7 +252,7 @@ TEST(WideRangeRandomProblems, DISABLED_AgreeWithGlpk) {
     recipe.family = kKinds[(k / 64) % 4].family;
     recipe.nonnegative_costs = kKinds[(k / 64) % 4].nonnegative_costs;
     recipe.decades = 6;
-    CheckRecipe(recipe, tally, failures, /*require_reference=*/false);
+    CheckRecipe(recipe, tally, failures, /*require_reference=*/false, kWideRangeRowTolerance);
   }
   EXPECT_EQ(failures, 0) << "problems the engine got wrong; " << tally.Text();
   std::printf("wide range: %s\n", tally.Text().c_str());

@@ -163,8 +163,7 @@ TEST(SolveLoop, OptimumAtTheOriginShowsTheStartingBasis) {
   problem.x_values[1] = 99;  // left over from an earlier solve
   RecordingListener listener;
   solve();
-  EXPECT_EQ(listener.log,
-            (std::vector<std::string>{"found 0", "what-if", "outcome 1", "refresh"}));
+  EXPECT_EQ(listener.log, (std::vector<std::string>{"found 0", "what-if", "outcome 1", "refresh"}));
   EXPECT_EQ(problem.x_values[1], 0.0);
   EXPECT_EQ(problem.x_values[3], 4.0);
   EXPECT_EQ(problem.x_values[4], 3.0);

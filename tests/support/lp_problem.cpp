@@ -201,7 +201,8 @@ double ObjectiveAt(const LpProblem& problem, const std::vector<double>& x) {
 }
 
 std::string ViolatedConstraints(const LpProblem& problem, const std::vector<double>& x,
-                                double row_tolerance, double nonneg_tolerance) {
+                                double row_tolerance, double nonneg_tolerance,
+                                double relative_tolerance) {
   std::string text;
   for (int j = 0; j < problem.vars; ++j) {
     if (!(x[j] >= -nonneg_tolerance)) {
@@ -210,18 +211,23 @@ std::string ViolatedConstraints(const LpProblem& problem, const std::vector<doub
   }
   for (int i = 0; i < problem.rows; ++i) {
     double lhs = 0;
-    for (int j = 0; j < problem.vars; ++j) lhs += problem.a[i][j] * x[j];
+    double size = std::fabs(problem.b[i]);
+    for (int j = 0; j < problem.vars; ++j) {
+      lhs += problem.a[i][j] * x[j];
+      size += std::fabs(problem.a[i][j] * x[j]);
+    }
+    const double tolerance = row_tolerance + relative_tolerance * size;
     double excess = lhs - problem.b[i];
     bool holds = false;
     switch (problem.sense[i]) {
       case RowSense::less_equal:
-        holds = excess <= row_tolerance;
+        holds = excess <= tolerance;
         break;
       case RowSense::greater_equal:
-        holds = excess >= -row_tolerance;
+        holds = excess >= -tolerance;
         break;
       case RowSense::equal:
-        holds = std::fabs(excess) <= row_tolerance;
+        holds = std::fabs(excess) <= tolerance;
         break;
     }
     if (!holds) {

@@ -62,7 +62,10 @@ std::string NumberText(double value);
 // c.x for the decision values x[0..vars-1].
 double ObjectiveAt(const LpProblem& problem, const std::vector<double>& x);
 
-// Empty when x[0..vars-1] >= -nonneg_tolerance and every row holds within row_tolerance;
-// otherwise one line per violation.
+// Empty when x[0..vars-1] >= -nonneg_tolerance and every row holds within row_tolerance plus
+// relative_tolerance times the size of the row's terms (|b| + sum |a_ij x_j|); otherwise one
+// line per violation. Problems whose terms reach 1e13 need the relative part: double
+// precision rounds their sums by more than any fixed tolerance.
 std::string ViolatedConstraints(const LpProblem& problem, const std::vector<double>& x,
-                                double row_tolerance, double nonneg_tolerance);
+                                double row_tolerance, double nonneg_tolerance,
+                                double relative_tolerance = 0.0);
