@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/pivoting.h"
+#include "engine/refresh.h"
 
 namespace {
 
@@ -68,18 +69,32 @@ int most_negative_rhs_row() {
 }
 
 // Adds x0 to every row with a negative right-hand side, as a non-basic variable in slot n+1,
-// with the first phase's objective "minimise x0" in row m+2.
+// with the first phase's objective "minimise x0" in row m+2. Records x0's column among the
+// stored rows: minus the sum of the starting columns of the basic variables of those rows.
 void add_auxiliary_variable() {
   const int n = problem.tab_vars;
   const int m = problem.tab_rows;
   const int x0 = x0_var();
+  for (int k = 1; k <= m; ++k) problem.x0_column[k] = 0.0;
   for (int i = 1; i <= m; ++i) {
-    problem.tableau[i][x0] = is_negative(problem.tableau[i][rhs_col()]) ? -1.0 : 0.0;
+    const bool relaxed = is_negative(problem.tableau[i][rhs_col()]);
+    problem.tableau[i][x0] = relaxed ? -1.0 : 0.0;
+    if (!relaxed) continue;
+    const int var = problem.basis_vars[i];
+    if (var > n) {
+      problem.x0_column[var - n] -= 1.0;
+    } else {
+      for (int k = 1; k <= m; ++k) {
+        problem.x0_column[k] -=
+            problem.a_matrix[k][var] * problem.var_scale[var] / problem.var_scale[n + k];
+      }
+    }
   }
   problem.tableau[m + 1][x0] = 0.0;
   for (int j = 1; j <= rhs_col(); ++j) problem.tableau[m + 2][j] = 0.0;
   problem.tableau[m + 2][x0] = 1.0;
   problem.free_vars[n + 1] = x0;
+  problem.in_first_phase = true;
 }
 
 // Once x0 is at level 0, takes it out of the basis and out of the slots.
@@ -98,6 +113,7 @@ void drop_auxiliary_variable() {
   for (int j = 1; j <= n; ++j) {
     if (problem.free_vars[j] == x0_var()) problem.free_vars[j] = problem.free_vars[n + 1];
   }
+  problem.in_first_phase = false;
 }
 
 // The first phase: minimise x0 over the rows relaxed by x0, carrying the real objective along.
@@ -118,10 +134,18 @@ bool run_first_phase() {
     if (row == 0) break;  // x0 >= 0 bounds the objective; only noise could get here
     pivot(slot, row, last_row, last_col);
     settle_negative_levels();
+    if (problem.tableau_drifted && problem.refreshes_left > 0) {
+      problem.tableau_drifted = false;
+      --problem.refreshes_left;
+      if (refresh_tableau()) settle_negative_levels();
+    }
   }
   problem.degenerate_mode = false;
   const int x0_row = row_of_basic(x0_var());
-  if (x0_row != 0 && problem.tableau[x0_row][rhs_col()] > kFeasibilityTolerance) return false;
+  if (x0_row != 0 && problem.tableau[x0_row][rhs_col()] > kFeasibilityTolerance) {
+    problem.in_first_phase = false;
+    return false;
+  }
   drop_auxiliary_variable();
   return true;
 }

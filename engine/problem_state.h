@@ -95,6 +95,12 @@ struct TProblemState {
   double pivot_growth = 1.0;
   bool tableau_drifted = false;
   int refreshes_left = 0;
+  // The first phase is on: x0 (column n+m+2, slot n+1 while non-basic) and its objective
+  // (row m+2) are in the tableau. x0_column is x0's column among the stored rows, scaled,
+  // so that a rebuilt tableau can hold it too.
+  bool in_first_phase = false;
+  double x0_column[MaxDim + 1] = {};
+
   // The tableau drifted in this solve: the optimum's values are then solved afresh from the
   // stored problem.
   bool unstable_pivots = false;

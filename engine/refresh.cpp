@@ -14,11 +14,26 @@ void copy_tableau(double (&from)[MaxDim + 1][MaxDim + 1], double (&to)[MaxDim + 
   for (int i = 1; i <= rows; ++i) std::copy(from[i] + 1, from[i] + cols + 1, to[i] + 1);
 }
 
-int slot_of(int var) {
-  for (int j = 1; j <= problem.tab_vars; ++j) {
+int slot_of(int var, int slots) {
+  for (int j = 1; j <= slots; ++j) {
     if (problem.free_vars[j] == var) return j;
   }
   return 0;
+}
+
+// vvod_dop's tableau, scaled; during the first phase with x0's column as it stood among the
+// stored rows and the first phase's objective "minimise x0".
+void build_starting_tableau() {
+  vvod_dop();
+  apply_scale();
+  if (!problem.in_first_phase) return;
+  const int m = problem.tab_rows;
+  const int x0 = x0_var();
+  for (int i = 1; i <= m; ++i) problem.tableau[i][x0] = problem.x0_column[i];
+  problem.tableau[m + 1][x0] = 0.0;
+  for (int j = 1; j <= rhs_col(); ++j) problem.tableau[m + 2][j] = 0.0;
+  problem.tableau[m + 2][x0] = 1.0;
+  problem.free_vars[problem.tab_vars + 1] = x0;
 }
 
 }  // namespace
@@ -26,23 +41,27 @@ int slot_of(int var) {
 bool refresh_tableau() {
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;
+  const bool first_phase = problem.in_first_phase;
+  const int slots = first_phase ? n + 1 : n;
+  const int last_row = first_phase ? m + 2 : m + 1;
+  const int last_col = first_phase ? x0_var() : rhs_col();
+  const int last_var = first_phase ? x0_var() : n + m;
   bool wanted[MaxDim + 1] = {};
   for (int i = 1; i <= m; ++i) {
     const int var = problem.basis_vars[i];
-    if (var < 1 || var > n + m) return false;
+    if (var < 1 || var > last_var) return false;
     wanted[var] = true;
   }
   int saved_free[MaxDim + 1];
   int saved_basis[MaxDim + 1];
-  std::copy(problem.free_vars + 1, problem.free_vars + n + 1, saved_free + 1);
+  std::copy(problem.free_vars + 1, problem.free_vars + slots + 1, saved_free + 1);
   std::copy(problem.basis_vars + 1, problem.basis_vars + m + 1, saved_basis + 1);
-  copy_tableau(problem.tableau, problem.basis_matrix, m + 1, rhs_col());
+  copy_tableau(problem.tableau, problem.basis_matrix, last_row, last_col);
 
-  vvod_dop();
-  apply_scale();
+  build_starting_tableau();
   problem.pivot_growth = 1.0;
-  for (int var = 1; var <= n + m; ++var) {
-    const int slot = slot_of(var);
+  for (int var = 1; var <= last_var; ++var) {
+    const int slot = slot_of(var, slots);
     if (!wanted[var] || slot == 0) continue;  // not wanted, or basic already
     int row = 0;
     double largest = kZeroTolerance;
@@ -54,12 +73,12 @@ bool refresh_tableau() {
       }
     }
     if (row == 0) {
-      copy_tableau(problem.basis_matrix, problem.tableau, m + 1, rhs_col());
-      std::copy(saved_free + 1, saved_free + n + 1, problem.free_vars + 1);
+      copy_tableau(problem.basis_matrix, problem.tableau, last_row, last_col);
+      std::copy(saved_free + 1, saved_free + slots + 1, problem.free_vars + 1);
       std::copy(saved_basis + 1, saved_basis + m + 1, problem.basis_vars + 1);
       return false;
     }
-    pivot(slot, row, m + 1, rhs_col());
+    pivot(slot, row, last_row, last_col);
   }
   return true;
 }

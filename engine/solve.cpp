@@ -18,6 +18,7 @@ void solve() {
   const int n = problem.tab_vars;
   problem.degenerate_mode = false;
   problem.pivot_growth = 1.0;
+  problem.in_first_phase = false;
   problem.tableau_drifted = false;
   problem.unstable_pivots = false;
   problem.refreshes_left = kMaxRefreshes;
