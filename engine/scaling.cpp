@@ -11,6 +11,10 @@ namespace {
 // Exponents are kept within this range, so that a ratio of two scales stays a finite double.
 constexpr int kExponentLimit = 300;
 
+// Problems whose nonzero numbers all lie below 2^kPlainSpread (and not far below 1) keep their
+// plain tableau: the integers up to 8191, say.
+constexpr int kPlainSpread = 12;
+
 // No exponent: the entry is 0 (or not finite) and says nothing of sizes.
 constexpr int kNone = INT_MIN;
 
@@ -69,8 +73,23 @@ void scale_tableau() {
   // entries' exponents alone.
   static_assert(MaxDim <= 100, "the exponent table lives on the stack");
   int a_exp[MaxDim + 1][MaxDim + 1];
+  int low = INT_MAX, high = INT_MIN;
+  auto widen = [&](int e) {
+    if (e == kNone) return;
+    low = std::min(low, e);
+    high = std::max(high, e);
+  };
   for (int i = 1; i <= m; ++i) {
-    for (int j = 1; j <= n; ++j) a_exp[i][j] = binary_exponent(problem.a_matrix[i][j]);
+    for (int j = 1; j <= n; ++j) widen(a_exp[i][j] = binary_exponent(problem.a_matrix[i][j]));
+    widen(binary_exponent(problem.b_vector[i]));
+  }
+  for (int j = 1; j <= n; ++j) widen(binary_exponent(problem.c_vector[j]));
+  // Numbers between 1/16 and 2^kPlainSpread, as typed integers mostly are, are left as they
+  // are: their tableau is of the size the tolerances expect, and scaling would buy nothing.
+  if (low > high || (low >= -4 && high <= kPlainSpread)) {
+    problem.var_scale = ones();
+    problem.cost_scale = 1.0;
+    return;
   }
   // Geometric scaling, rows then columns, a few rounds: entries of one row or column that
   // differ by a factor of 1e9 end up near 1e-4.5 and 1e4.5 instead of 1e-9 and 1.

@@ -2,6 +2,8 @@
 # Runs every libFuzzer target for a fixed time on a copy of its seed corpus and fails on any
 # finding. Prints each target's executions per second and coverage.
 #   scripts/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
+# FUZZ_SEED (default 1) fixes libFuzzer's random choices, so that a run repeats the inputs of
+# an earlier one with the same corpus, as far as its time reaches; FUZZ_SEED=0 draws a seed.
 set -euo pipefail
 build="$1"
 seconds="$2"
@@ -26,7 +28,7 @@ for target in "${targets[@]}"; do
   [ "$target" = entry_solve_fuzz ] && extra=(-detect_leaks=0)
   if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" \
       "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 \
-      -rss_limit_mb=4096 -print_final_stats=1 "${extra[@]}" -artifact_prefix="$work/$target/artifacts/" \
+      -seed="${FUZZ_SEED:-1}" -rss_limit_mb=4096 -print_final_stats=1 "${extra[@]}" -artifact_prefix="$work/$target/artifacts/" \
       "$work/$target/corpus" >"$log" 2>&1; then
     result=passed
   else
