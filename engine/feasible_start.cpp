@@ -137,7 +137,13 @@ bool run_first_phase() {
     if (problem.tableau_drifted && problem.refreshes_left > 0) {
       problem.tableau_drifted = false;
       --problem.refreshes_left;
-      if (refresh_tableau()) settle_negative_levels();
+      // A first phase must keep its levels non-negative; a rebuilt tableau that shows them
+      // otherwise is refused, and the phase goes on with the one it has.
+      if (refresh_tableau(true)) {
+        settle_negative_levels();
+      } else {
+        problem.refreshes_left = 0;
+      }
     }
   }
   problem.degenerate_mode = false;

@@ -165,10 +165,18 @@ void eliminate(int row, int col, int last_row, int last_col) {
     f[i] = problem.tableau[i][col];
     if (i != row) multiplier_size = std::max(multiplier_size, std::fabs(f[i]));
   }
+  // A pivot row with more than a quarter of its entries nonzero is applied whole: a plain loop
+  // over every column vectorises and beats an indexed one, and the zero entries change nothing.
+  const bool whole_rows = 4 * count > last_col;
   for (int i = 1; i <= last_row; ++i) {
     if (i == row || f[i] == 0.0) continue;
     double* target = problem.tableau[i];
-    for (int k = 0; k < count; ++k) target[nonzero[k]] -= f[i] * pivot_row[nonzero[k]];
+    const double factor = f[i];
+    if (whole_rows) {
+      for (int j = 1; j <= last_col; ++j) target[j] -= factor * pivot_row[j];
+    } else {
+      for (int k = 0; k < count; ++k) target[nonzero[k]] -= factor * pivot_row[nonzero[k]];
+    }
     target[col] = 0.0;
   }
   // A small pivot next to large entries of its column: dividing by it made the row large.
@@ -185,7 +193,14 @@ void pivot(int slot, int row, int last_row, int last_col) {
 void settle_negative_levels() {
   const int c = rhs_col();
   for (int i = 1; i <= problem.tab_rows; ++i) {
-    if (problem.tableau[i][c] < 0.0) problem.tableau[i][c] = 0.0;
+    if (problem.tableau[i][c] >= 0.0) continue;
+    // Beyond rounding, the zero level is a shift of the row's bound that the true levels
+    // must not keep: the tableau is rebuilt, and the first phase corrects what it finds.
+    if (is_negative(problem.tableau[i][c])) {
+      problem.tableau_drifted = true;
+      problem.unstable_pivots = true;
+    }
+    problem.tableau[i][c] = 0.0;
   }
 }
 

@@ -70,7 +70,7 @@ void eliminate(int row, int col, int last_row, int last_col);
 void pivot(int slot, int row, int last_row, int last_col);
 
 // Once the basis is feasible, a level below 0 can only be what a refused tiny pivot entry or
-// rounding left: it becomes 0, a shift of that row's bound far below the tolerances.
+// rounding left: it becomes 0, and one beyond the tolerance marks the tableau as drifted.
 void settle_negative_levels();
 
 // x_values of the current basis: basic variables at their right-hand sides, others 0.

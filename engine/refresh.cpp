@@ -38,7 +38,7 @@ void build_starting_tableau() {
 
 }  // namespace
 
-bool refresh_tableau() {
+bool refresh_tableau(bool require_feasible) {
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;
   const bool first_phase = problem.in_first_phase;
@@ -72,15 +72,24 @@ bool refresh_tableau() {
         largest = size;
       }
     }
-    if (row == 0) {
-      copy_tableau(problem.basis_matrix, problem.tableau, last_row, last_col);
-      std::copy(saved_free + 1, saved_free + slots + 1, problem.free_vars + 1);
-      std::copy(saved_basis + 1, saved_basis + m + 1, problem.basis_vars + 1);
-      return false;
-    }
+    if (row == 0) break;
     pivot(slot, row, last_row, last_col);
   }
-  return true;
+  bool rebuilt = true;
+  for (int var = 1; var <= last_var; ++var) {
+    if (wanted[var] && slot_of(var, slots) != 0) rebuilt = false;  // singular
+  }
+  if (rebuilt && require_feasible) {
+    for (int i = 1; i <= m; ++i) {
+      if (problem.tableau[i][rhs_col()] < -kFeasibilityTolerance) rebuilt = false;
+    }
+  }
+  if (!rebuilt) {
+    copy_tableau(problem.basis_matrix, problem.tableau, last_row, last_col);
+    std::copy(saved_free + 1, saved_free + slots + 1, problem.free_vars + 1);
+    std::copy(saved_basis + 1, saved_basis + m + 1, problem.basis_vars + 1);
+  }
+  return rebuilt;
 }
 
 void refresh_if_drifted() {
@@ -88,7 +97,7 @@ void refresh_if_drifted() {
   problem.tableau_drifted = false;
   if (problem.refreshes_left <= 0) return;
   --problem.refreshes_left;
-  if (!refresh_tableau()) return;
+  if (!refresh_tableau(false)) return;
   // The rebuilt levels are the true ones: a level the drift had hidden below 0 needs the
   // first phase again, from this basis.
   find_feasible_start();

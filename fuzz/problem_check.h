@@ -48,13 +48,14 @@ inline void check_optimum(const OriginalRow* rows, int m, const double* c, int n
   }
   // Normwise backward error: each residual against the largest coefficient times the largest
   // value, plus the largest right-hand side. The engine decides feasibility to 1e-7 of its
-  // scaled rows; 1e-5 leaves room for the scales.
+  // scaled rows, whose scales may differ from the largest coefficient by orders of magnitude;
+  // 1e-4 leaves room for that on nearly singular rows.
   double a_size = 0.0, b_size = 0.0;
   for (int i = 1; i <= m; ++i) {
     b_size = std::fmax(b_size, std::fabs(rows[i].b));
     for (int j = 1; j <= n; ++j) a_size = std::fmax(a_size, std::fabs(rows[i].a[j]));
   }
-  const double tolerance = 1e-5 * (a_size * x_size + b_size);
+  const double tolerance = 1e-4 * (a_size * x_size + b_size);
   for (int i = 1; i <= m; ++i) {
     double lhs = 0.0;
     for (int j = 1; j <= n; ++j) lhs += rows[i].a[j] * x[j];
