@@ -46,39 +46,45 @@ int choose_entering_slot(int cost_row, int slots) {
 
 namespace {
 
+// True when the entry of row i in column col is far below the row's own largest entry: what
+// cancellation leaves of a zero, which as a pivot would multiply every row's noise by its
+// inverse. Rows are compared with themselves, as their scales are their own.
+bool is_rounding_left_over(int i, int col) {
+  const double* row = problem.tableau[i];
+  double largest = 0.0;
+  for (int j = 1; j <= rhs_col(); ++j) largest = std::max(largest, std::fabs(row[j]));
+  return row[col] < kRelativePivotTolerance * largest;
+}
+
 // The quotient of row i in the ratio test for column col, or -1 when the row cannot bound it.
-// An entry below min_entry is rounding left over from cancellation, not a pivot.
-double ratio_quotient(int i, int col, double min_entry) {
+// Entries below `suspect_below` are looked at closely (is_rounding_left_over).
+double ratio_quotient(int i, int col, double suspect_below) {
   const double entry = problem.tableau[i][col];
   const double rhs = problem.tableau[i][rhs_col()];
   // A zero right-hand side is a valid pivot row: skipping it lets the pivot leave the
   // feasible region. Noise just below zero counts as zero.
-  if (entry <= min_entry || is_negative(rhs)) return -1.0;
+  if (entry <= kZeroTolerance || is_negative(rhs)) return -1.0;
+  if (entry < suspect_below && is_rounding_left_over(i, col)) return -1.0;
   return is_positive(rhs) ? rhs / entry : 0.0;
 }
 
-// Pivot entries must be positive beyond the tolerance and not tiny beside the column's largest
-// entry: a pivot of 1e-9 next to entries of 1 multiplies the rounding noise of every row by 1e9.
-double smallest_pivot_entry(int col) {
+// Entries far below the column's largest are few; only they need the closer look.
+double suspect_entries_below(int col) {
   double largest = 0.0;
   for (int i = 1; i <= problem.tab_rows; ++i) {
     largest = std::max(largest, std::fabs(problem.tableau[i][col]));
   }
-  return std::max(kZeroTolerance, kRelativePivotTolerance * largest);
+  return 1e-6 * largest;
 }
 
-}  // namespace
-
-namespace {
-
-int choose_leaving_row_among(int col, int preferred_var, double min_entry) {
+int choose_leaving_row_among(int col, int preferred_var, double suspect_below) {
   const int m = problem.tab_rows;
   int best = 0;
   double best_quotient = 0.0;
   // The largest step that leaves no right-hand side below -kZeroTolerance.
   double relaxed_step = 0.0;
   for (int i = 1; i <= m; ++i) {
-    const double quotient = ratio_quotient(i, col, min_entry);
+    const double quotient = ratio_quotient(i, col, suspect_below);
     if (quotient < 0.0) continue;
     const double entry = problem.tableau[i][col];
     const double relaxed = quotient + kZeroTolerance / entry;
@@ -95,7 +101,7 @@ int choose_leaving_row_among(int col, int preferred_var, double min_entry) {
   if (preferred_var != 0 && problem.basis_vars[best] != preferred_var) {
     for (int i = 1; i <= m; ++i) {
       if (problem.basis_vars[i] != preferred_var) continue;
-      const double quotient = ratio_quotient(i, col, min_entry);
+      const double quotient = ratio_quotient(i, col, suspect_below);
       if (quotient >= 0.0 && quotient <= relaxed_step) {
         best = i;
         best_quotient = quotient;
@@ -108,13 +114,10 @@ int choose_leaving_row_among(int col, int preferred_var, double min_entry) {
 }  // namespace
 
 int choose_leaving_row(int col, int preferred_var) {
-  const double min_entry = smallest_pivot_entry(col);
-  int best = choose_leaving_row_among(col, preferred_var, min_entry);
-  // A column whose entries are genuinely of many sizes may have its only bound on a small
-  // entry: refusing it would call the problem unbounded.
-  if (best == 0 && min_entry > kZeroTolerance) {
-    best = choose_leaving_row_among(col, preferred_var, kZeroTolerance);
-  }
+  int best = choose_leaving_row_among(col, preferred_var, suspect_entries_below(col));
+  // A column whose only bound is an entry taken for rounding: refusing it would call the
+  // problem unbounded.
+  if (best == 0) best = choose_leaving_row_among(col, preferred_var, 0.0);
   if (best == 0) return 0;
   const double best_quotient = ratio_quotient(best, col, 0.0);
   // A pivot with quotient 0 leaves z unchanged; Bland's rule then rules until z falls again.

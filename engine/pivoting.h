@@ -14,9 +14,10 @@ inline constexpr double kZeroTolerance = 1e-9;
 // error of about 1e-16 times the largest products they subtracted (up to kGrowthLimit).
 inline constexpr double kFeasibilityTolerance = 1e-7;
 
-// A pivot entry below this fraction of its column's largest entry is refused. It is far below
-// any genuine ratio of entries in a scaled tableau and far above the noise of cancellation.
-inline constexpr double kRelativePivotTolerance = 1e-7;
+// A pivot entry below this fraction of its own row's largest entry is taken for what
+// cancellation left of a zero and refused, while another row bounds the step. It is far below
+// the ratios of entries within a (scaled) row and far above the noise of cancellation.
+inline constexpr double kRelativePivotTolerance = 1e-8;
 
 // Once an elimination since the tableau was built has subtracted products this large from
 // entries of size about 1, their rounding error (1e-16 of the products) reaches 1e-10 and the
