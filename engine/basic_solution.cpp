@@ -74,3 +74,15 @@ void solve_basic_solution_afresh() {
   if (largest_violation(m, n, fresh) > largest_violation(m, n, problem.x_values)) return;
   std::copy(fresh + 1, fresh + n + m + 1, problem.x_values + 1);
 }
+
+bool basic_solution_fits_rows() {
+  const int m = problem.tab_rows;
+  const int n = problem.tab_vars;
+  double a_size = 0.0, b_size = 0.0, x_size = 0.0;
+  for (int j = 1; j <= n; ++j) x_size = std::max(x_size, std::fabs(problem.x_values[j]));
+  for (int i = 1; i <= m; ++i) {
+    b_size = std::max(b_size, std::fabs(problem.b_vector[i]));
+    for (int j = 1; j <= n; ++j) a_size = std::max(a_size, std::fabs(problem.a_matrix[i][j]));
+  }
+  return largest_violation(m, n, problem.x_values) <= kAnswerTolerance * (a_size * x_size + b_size);
+}

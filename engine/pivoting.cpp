@@ -114,10 +114,13 @@ int choose_leaving_row_among(int col, int preferred_var, double suspect_below) {
 }  // namespace
 
 int choose_leaving_row(int col, int preferred_var) {
-  int best = choose_leaving_row_among(col, preferred_var, suspect_entries_below(col));
+  // The first phase takes every positive entry: a bound it refused would leave a level below
+  // zero that no x0 covers.
+  const double suspect_below = preferred_var != 0 ? 0.0 : suspect_entries_below(col);
+  int best = choose_leaving_row_among(col, preferred_var, suspect_below);
   // A column whose only bound is an entry taken for rounding: refusing it would call the
   // problem unbounded.
-  if (best == 0) best = choose_leaving_row_among(col, preferred_var, 0.0);
+  if (best == 0 && suspect_below > 0.0) best = choose_leaving_row_among(col, preferred_var, 0.0);
   if (best == 0) return 0;
   const double best_quotient = ratio_quotient(best, col, 0.0);
   // A pivot with quotient 0 leaves z unchanged; Bland's rule then rules until z falls again.
@@ -130,7 +133,7 @@ int choose_leaving_row(int col, int preferred_var) {
 
 void note_growth(double size) {
   problem.pivot_growth = std::max(problem.pivot_growth, size);
-  if (problem.pivot_growth > kGrowthLimit) {
+  if (problem.pivot_growth > (problem.careful_mode ? kCarefulGrowthLimit : kGrowthLimit)) {
     problem.tableau_drifted = true;
     problem.unstable_pivots = true;
   }

@@ -24,8 +24,11 @@ inline constexpr double kRelativePivotTolerance = 1e-8;
 // tableau has drifted (see TProblemState::pivot_growth).
 inline constexpr double kGrowthLimit = 1e5;
 
-// Records the size of the largest product an elimination subtracted; past kGrowthLimit the
-// tableau has drifted.
+// A solve started again carefully rebuilds its tableau far sooner.
+inline constexpr double kCarefulGrowthLimit = 1e2;
+
+// Records the size of the largest product an elimination subtracted; past the growth limit
+// the tableau has drifted.
 void note_growth(double size);
 
 inline bool is_negative(double v) { return v < -kZeroTolerance; }
@@ -53,7 +56,8 @@ int choose_entering_slot(int cost_row, int slots);
 // rows with a positive entry and a non-negative right-hand side (a zero one included); ties
 // go to the lowest row, or under Bland's rule to the lowest basic variable. 0 when none.
 // A row of preferred_var that ties (within the tolerance) takes the place: the first phase
-// lets x0 leave as soon as it can, so that it rarely stays basic at level 0. Records whether
+// lets x0 leave as soon as it can, so that it rarely stays basic at level 0. With a
+// preferred_var (the first phase) no entry is refused as rounding. Records whether
 // the pivot will leave z where it is.
 int choose_leaving_row(int col, int preferred_var = 0);
 
@@ -81,3 +85,10 @@ void record_basic_solution();
 // Gaussian elimination with partial pivoting), free of the error that pivots accumulate in
 // the tableau's right-hand sides. Keeps the tableau's values if the basis matrix is singular.
 void solve_basic_solution_afresh();
+
+// A reported optimum must fit the stored rows to this fraction of the sizes involved (the
+// largest coefficient times the largest value, plus the largest right-hand side).
+inline constexpr double kAnswerTolerance = 1e-6;
+
+// True when x_values fit every stored row within kAnswerTolerance.
+bool basic_solution_fits_rows();

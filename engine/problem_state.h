@@ -101,6 +101,11 @@ struct TProblemState {
   bool in_first_phase = false;
   double x0_column[MaxDim + 1] = {};
 
+  // An optimum whose values did not fit the stored rows: the solve starts again from the
+  // starting tableau in careful mode, which rebuilds the tableau as soon as it grows at all.
+  bool restart_requested = false;
+  bool careful_mode = false;
+
   // The tableau drifted in this solve: the optimum's values are then solved afresh from the
   // stored problem.
   bool unstable_pivots = false;

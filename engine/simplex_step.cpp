@@ -34,6 +34,11 @@ void action1() {
     return;
   }
   if (problem.unstable_pivots) solve_basic_solution_afresh();
+  if (!problem.careful_mode && !basic_solution_fits_rows()) {
+    // Rounding has led the tableau astray: its optimum does not solve the stored rows.
+    problem.restart_requested = true;
+    return;
+  }
   const double z = -problem.tableau[m + 1][n + m + 1] / problem.cost_scale;
   problem.z_value = z == 0.0 ? 0.0 : z;  // no "-0"
   notify_solution_found(std::nearbyint(problem.z_value));

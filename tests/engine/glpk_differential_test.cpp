@@ -232,8 +232,8 @@ TEST(LargestRandomProblems, AgreeWithGlpk) {
 // Integer problems whose coefficients and right-hand sides span seven decades (1..9 times
 // 10^0..10^6, all well inside 32 bits): 2,000 of 1..8 rows and variables. Their rows' terms
 // reach 1e13, so rows are held to a tolerance relative to the size of their terms. Disabled
-// while the engine gets 3 of them wrong (seeds 91000238, 91000750 and 91000767: z off by up
-// to 10%, or "infeasible" for a problem with an optimum), where degenerate first phases meet
+// while the engine misses 2 of them (seeds 91000238 and 91000750: z right to 2e-7, but a row
+// missed by 3e-9 and 3e-7 of the size of its terms), where degenerate first phases meet
 // entries of 1e6 and 1e-6 in one tableau; the smallest problems of this kind it once got
 // wrong are the WideRange cases of classical_instances_test.cpp, which it now solves. Run it
 // with --gtest_also_run_disabled_tests.
