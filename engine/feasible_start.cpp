@@ -97,13 +97,15 @@ void add_auxiliary_variable() {
   problem.in_first_phase = true;
 }
 
-// Once x0 is at level 0, takes it out of the basis and out of the slots.
-void drop_auxiliary_variable() {
+// Takes x0 out of the basis and out of the slots. At level 0 (the end of a first phase) the
+// values stay; otherwise (a first phase begun again) the pivot moves them, and the new first
+// phase mends what it leaves below zero.
+void drop_auxiliary_variable(bool at_zero_level) {
   const int n = problem.tab_vars;
   const int m = problem.tab_rows;
   const int row = row_of_basic(x0_var());
   if (row != 0) {
-    problem.tableau[row][rhs_col()] = 0.0;
+    if (at_zero_level) problem.tableau[row][rhs_col()] = 0.0;
     // Some slack always has a nonzero entry in x0's row (the slack block is a full-rank
     // basis); a barred one is taken only when nothing else is there, and then stays at 0.
     int slot = largest_entry_slot(row, n + 1, false);
@@ -137,12 +139,14 @@ bool run_first_phase() {
     if (problem.tableau_drifted && problem.refreshes_left > 0) {
       problem.tableau_drifted = false;
       --problem.refreshes_left;
-      // A first phase must keep its levels non-negative; a rebuilt tableau that shows them
-      // otherwise is refused, and the phase goes on with the one it has.
-      if (refresh_tableau(true)) {
+      if (refresh_tableau(false)) {
+        // The true levels of a first phase that drifted can be below zero, which its x0 does
+        // not cover: the first phase begins again from the rebuilt basis.
+        if (most_negative_rhs_row() != 0) {
+          drop_auxiliary_variable(false);
+          return run_first_phase();
+        }
         settle_negative_levels();
-      } else {
-        problem.refreshes_left = 0;
       }
     }
   }
@@ -152,7 +156,7 @@ bool run_first_phase() {
     problem.in_first_phase = false;
     return false;
   }
-  drop_auxiliary_variable();
+  drop_auxiliary_variable(true);
   return true;
 }
 
