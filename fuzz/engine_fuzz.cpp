@@ -1,8 +1,10 @@
-// The engine alone on fuzzer-chosen problems: integers up to 32 bits, fractions, huge and tiny
-// magnitudes, any row kinds. Every solve must end with an outcome, stay inside the arrays
-// (the sanitizers watch that) and report only optima that are feasible.
+// The engine alone on fuzzer-chosen problems as the windows can give them: 32-bit integers of
+// any size in the typed rows, decimal numbers huge and tiny in what-if rows, any row kinds. Every
+// solve must end with an outcome, stay inside the arrays (the sanitizers watch that) and report
+// only optima that are feasible.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -11,22 +13,23 @@
 
 namespace {
 
-// The numbers of one problem: zeros, and values whose sizes lie in one band of at most
-// 2^band_width, starting anywhere from 2^-20 to 2^31. Problems are thus huge or tiny as a whole,
-// as when a user works in other units, while one problem never mixes sizes beyond what double
-// precision can pivot on (a problem mixing 1e-9 and 1e9 is ill-conditioned for any solver in
-// double precision).
+// The numbers of one problem come as the windows give them: the entry grids' rows and costs
+// are 32-bit integers, whose sizes lie in one band of at most 2^band_width (starting anywhere
+// from 1 to 2^24, so problems are huge or small as a whole, as when a user works in other
+// units), and zeros; what-if rows hold any decimal numbers, in a band of their own starting
+// anywhere from 2^-20 to 2^20.
 struct NumberBand {
   int low_exponent;
   int width;
   bool integers;
 };
 
-NumberBand consume_band(FuzzedDataProvider& in) {
+NumberBand consume_band(FuzzedDataProvider& in, bool integers) {
   NumberBand band;
-  band.low_exponent = in.ConsumeIntegralInRange(-20, 31);
-  band.width = in.ConsumeIntegralInRange(0, 10);
-  band.integers = in.ConsumeBool();
+  band.integers = integers;
+  band.low_exponent =
+      integers ? in.ConsumeIntegralInRange(0, 24) : in.ConsumeIntegralInRange(-20, 20);
+  band.width = in.ConsumeIntegralInRange(0, integers ? 6 : 10);
   return band;
 }
 
@@ -52,13 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   problem = TProblemState{};
   problem.entry_rows = problem.tab_rows = m;
   problem.entry_vars = problem.tab_vars = n;
-  const NumberBand band = consume_band(in);
+  const NumberBand grid = consume_band(in, true);
+  const NumberBand what_if = consume_band(in, false);
+  const int what_if_rows = in.ConsumeIntegralInRange(0, std::min(2, m - 1));
   for (int i = 1; i <= m; ++i) {
+    const bool typed_row = i <= m - what_if_rows;
+    const NumberBand& band = typed_row ? grid : what_if;
     for (int j = 1; j <= n; ++j) rows[i].a[j] = problem.a_matrix[i][j] = consume_number(in, band);
     rows[i].b = problem.b_vector[i] = consume_number(in, band);
-    rows[i].equality = problem.equality_row[i] = in.ConsumeIntegralInRange(0, 3) == 0;
+    // What-if rows are always <= rows.
+    rows[i].equality = problem.equality_row[i] = typed_row && in.ConsumeIntegralInRange(0, 3) == 0;
   }
-  for (int j = 1; j <= n; ++j) costs[j] = problem.c_vector[j] = consume_number(in, band);
+  for (int j = 1; j <= n; ++j) costs[j] = problem.c_vector[j] = consume_number(in, grid);
 
   vvod_dop();
   solve();
