@@ -101,6 +101,12 @@ struct TProblemState {
   bool in_first_phase = false;
   double x0_column[MaxDim + 1] = {};
 
+  // The lists before the last pivot of the second phase, for a rebuild that finds the basis
+  // after it singular in the stored numbers (the pivot was on rounding).
+  int previous_free_vars[MaxDim + 1] = {};
+  int previous_basis_vars[MaxDim + 1] = {};
+  bool previous_lists_valid = false;
+
   // An optimum whose values did not fit the stored rows: the solve starts again from the
   // starting tableau in careful mode, which rebuilds the tableau as soon as it grows at all.
   bool restart_requested = false;

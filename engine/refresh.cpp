@@ -9,6 +9,10 @@
 
 namespace {
 
+// Gauss-Jordan takes the largest entry left in each column, so an entry this small means the
+// basis is singular in the stored numbers, not merely ill-conditioned.
+constexpr double kSingularPivot = 1e-13;
+
 void copy_tableau(double (&from)[MaxDim + 1][MaxDim + 1], double (&to)[MaxDim + 1][MaxDim + 1],
                   int rows, int cols) {
   for (int i = 1; i <= rows; ++i) std::copy(from[i] + 1, from[i] + cols + 1, to[i] + 1);
@@ -34,6 +38,34 @@ void build_starting_tableau() {
   for (int j = 1; j <= rhs_col(); ++j) problem.tableau[m + 2][j] = 0.0;
   problem.tableau[m + 2][x0] = 1.0;
   problem.free_vars[problem.tab_vars + 1] = x0;
+}
+
+}  // namespace
+
+bool refresh_tableau(bool require_feasible);
+
+namespace {
+
+// A basis singular in the stored numbers came from a pivot on what rounding left of a zero:
+// the basis before it is rebuilt instead, where that entry is computed afresh.
+bool refresh_previous_basis() {
+  if (!problem.previous_lists_valid || problem.in_first_phase) return false;
+  problem.previous_lists_valid = false;
+  const int n = problem.tab_vars;
+  const int m = problem.tab_rows;
+  int free_now[MaxDim + 1];
+  int basis_now[MaxDim + 1];
+  std::copy(problem.free_vars + 1, problem.free_vars + n + 1, free_now + 1);
+  std::copy(problem.basis_vars + 1, problem.basis_vars + m + 1, basis_now + 1);
+  std::copy(problem.previous_free_vars + 1, problem.previous_free_vars + n + 1,
+            problem.free_vars + 1);
+  std::copy(problem.previous_basis_vars + 1, problem.previous_basis_vars + m + 1,
+            problem.basis_vars + 1);
+  if (refresh_tableau(false)) return true;
+  // The tableau kept is the one of the lists now.
+  std::copy(free_now + 1, free_now + n + 1, problem.free_vars + 1);
+  std::copy(basis_now + 1, basis_now + m + 1, problem.basis_vars + 1);
+  return false;
 }
 
 }  // namespace
@@ -64,7 +96,7 @@ bool refresh_tableau(bool require_feasible) {
     const int slot = slot_of(var, slots);
     if (!wanted[var] || slot == 0) continue;  // not wanted, or basic already
     int row = 0;
-    double largest = kZeroTolerance;
+    double largest = kSingularPivot;
     for (int i = 1; i <= m; ++i) {
       const double size = std::fabs(problem.tableau[i][var]);
       if (!wanted[problem.basis_vars[i]] && size > largest) {
@@ -84,7 +116,12 @@ bool refresh_tableau(bool require_feasible) {
       if (problem.tableau[i][rhs_col()] < -kFeasibilityTolerance) rebuilt = false;
     }
   }
-  if (!rebuilt) {
+  if (rebuilt) {
+    // The rebuilt tableau is as exact as its basis allows; the products of the rebuild itself
+    // are its starting point, not a drift.
+    problem.pivot_growth = 1.0;
+    problem.tableau_drifted = false;
+  } else {
     copy_tableau(problem.basis_matrix, problem.tableau, last_row, last_col);
     std::copy(saved_free + 1, saved_free + slots + 1, problem.free_vars + 1);
     std::copy(saved_basis + 1, saved_basis + m + 1, problem.basis_vars + 1);
@@ -97,7 +134,7 @@ void refresh_if_drifted() {
   problem.tableau_drifted = false;
   if (problem.refreshes_left <= 0) return;
   --problem.refreshes_left;
-  if (!refresh_tableau(false)) return;
+  if (!refresh_tableau(false) && !refresh_previous_basis()) return;
   // The rebuilt levels are the true ones: a level the drift had hidden below 0 needs the
   // first phase again, from this basis.
   find_feasible_start();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/pivoting.h"
@@ -65,6 +66,11 @@ void action2() {
     return;
   }
   problem.pivot_row = row;
+  std::copy(problem.free_vars + 1, problem.free_vars + problem.tab_vars + 1,
+            problem.previous_free_vars + 1);
+  std::copy(problem.basis_vars + 1, problem.basis_vars + problem.tab_rows + 1,
+            problem.previous_basis_vars + 1);
+  problem.previous_lists_valid = true;
   exchange(problem.pivot_col, row);
 }
 

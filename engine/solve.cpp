@@ -20,6 +20,7 @@ void start(bool careful) {
   problem.unstable_pivots = careful;
   problem.refreshes_left = careful ? kMaxCarefulRefreshes : kMaxRefreshes;
   problem.degenerate_mode = false;
+  problem.previous_lists_valid = false;
   scale_tableau();
   find_feasible_start();
   record_basic_solution();
