@@ -22,6 +22,18 @@ for target in "${targets[@]}"; do
     cp -r "$root/fuzz/corpus/$corpus_name/." "$work/$target/corpus/"
   fi
   log="$work/$target/log"
+  # Inputs of fixed faults found after the corpus was last settled: each is replayed once.
+  # Kept apart from the corpus, whose contents steer the fuzzing that a fixed seed repeats.
+  regressions=("$root/fuzz/regressions/$corpus_name"/*)
+  if [ -e "${regressions[0]}" ]; then
+    if ! QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" \
+        "$build/fuzz/$target" "${regressions[@]}" >"$work/$target/regressions.log" 2>&1; then
+      echo "fuzz $target: FAILED on a regression input"
+      grep -v '^    #' "$work/$target/regressions.log" | tail -20
+      status=1
+      continue
+    fi
+  fi
   # The windows keep Qt's caches between runs, which libFuzzer's leak check after each run
   # would take for leaks, at a cost of most of its time; the leak check at exit stays.
   extra=()
