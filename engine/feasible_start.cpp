@@ -90,10 +90,7 @@ void add_auxiliary_variable() {
       }
     }
   }
-  problem.tableau[m + 1][x0] = 0.0;
-  for (int j = 1; j <= rhs_col(); ++j) problem.tableau[m + 2][j] = 0.0;
-  problem.tableau[m + 2][x0] = 1.0;
-  problem.free_vars[n + 1] = x0;
+  lay_out_first_phase_objective();
   problem.in_first_phase = true;
 }
 

@@ -8,6 +8,15 @@ bool may_enter(int var) {
   return var <= n || var > n + problem.tab_rows || !problem.equality_row[var - n];
 }
 
+void lay_out_first_phase_objective() {
+  const int m = problem.tab_rows;
+  const int x0 = x0_var();
+  problem.tableau[m + 1][x0] = 0.0;
+  for (int j = 1; j <= rhs_col(); ++j) problem.tableau[m + 2][j] = 0.0;
+  problem.tableau[m + 2][x0] = 1.0;
+  problem.free_vars[problem.tab_vars + 1] = x0;
+}
+
 namespace {
 
 int most_negative_slot(int cost_row, int slots) {

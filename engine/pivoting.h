@@ -44,6 +44,10 @@ inline bool solve_fits(int m, int n) {
 inline int rhs_col() { return problem.tab_vars + problem.tab_rows + 1; }
 inline int x0_var() { return problem.tab_vars + problem.tab_rows + 2; }
 
+// The first phase's objective "minimise x0" in row m+2 (x0 out of the real objective row) and
+// x0 non-basic in slot n+1; x0's column in the constraint rows is the caller's.
+void lay_out_first_phase_objective();
+
 // An equality row's slack is fixed at 0: it may leave the basis but never enter it.
 bool may_enter(int var);
 

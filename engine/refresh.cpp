@@ -34,10 +34,7 @@ void build_starting_tableau() {
   const int m = problem.tab_rows;
   const int x0 = x0_var();
   for (int i = 1; i <= m; ++i) problem.tableau[i][x0] = problem.x0_column[i];
-  problem.tableau[m + 1][x0] = 0.0;
-  for (int j = 1; j <= rhs_col(); ++j) problem.tableau[m + 2][j] = 0.0;
-  problem.tableau[m + 2][x0] = 1.0;
-  problem.free_vars[problem.tab_vars + 1] = x0;
+  lay_out_first_phase_objective();
 }
 
 }  // namespace
