@@ -115,6 +115,15 @@ void drop_auxiliary_variable(bool at_zero_level) {
   problem.in_first_phase = false;
 }
 
+bool run_first_phase();
+
+// The true levels of a first phase that drifted can be below zero, which its x0 does not
+// cover: the first phase begins again from the rebuilt basis.
+bool restart_first_phase() {
+  drop_auxiliary_variable(false);
+  return run_first_phase();
+}
+
 // The first phase: minimise x0 over the rows relaxed by x0, carrying the real objective along.
 bool run_first_phase() {
   const int n = problem.tab_vars;
@@ -130,6 +139,14 @@ bool run_first_phase() {
     const int slot = choose_entering_slot(last_row, n + 1);
     if (slot == 0) break;
     const int row = choose_leaving_row(problem.free_vars[slot], x0_var());
+    if (row == kRebuildBeforePivot) {
+      --problem.refreshes_left;
+      if (refresh_tableau(false)) {
+        if (most_negative_rhs_row() != 0) return restart_first_phase();
+        settle_negative_levels();
+      }
+      continue;
+    }
     if (row == 0) break;  // x0 >= 0 bounds the objective; only noise could get here
     pivot(slot, row, last_row, last_col);
     settle_negative_levels();
@@ -137,12 +154,7 @@ bool run_first_phase() {
       problem.tableau_drifted = false;
       --problem.refreshes_left;
       if (refresh_tableau(false)) {
-        // The true levels of a first phase that drifted can be below zero, which its x0 does
-        // not cover: the first phase begins again from the rebuilt basis.
-        if (most_negative_rhs_row() != 0) {
-          drop_auxiliary_variable(false);
-          return run_first_phase();
-        }
+        if (most_negative_rhs_row() != 0) return restart_first_phase();
         settle_negative_levels();
       }
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/precise_column.h"
+
 bool may_enter(int var) {
   const int n = problem.tab_vars;
   return var <= n || var > n + problem.tab_rows || !problem.equality_row[var - n];
@@ -65,35 +67,55 @@ bool is_rounding_left_over(int i, int col) {
   return row[col] < kRelativePivotTolerance * largest;
 }
 
-// The quotient of row i in the ratio test for column col, or -1 when the row cannot bound it.
-// Entries below `suspect_below` are looked at closely (is_rounding_left_over).
-double ratio_quotient(int i, int col, double suspect_below) {
+// The quotient of row i in the ratio test for column col, or -1 when the row cannot bound it
+// (refused[i], when given, says its entry was refused as rounding).
+double ratio_quotient(int i, int col, const bool* refused) {
   const double entry = problem.tableau[i][col];
   const double rhs = problem.tableau[i][rhs_col()];
   // A zero right-hand side is a valid pivot row: skipping it lets the pivot leave the
   // feasible region. Noise just below zero counts as zero.
   if (entry <= kZeroTolerance || is_negative(rhs)) return -1.0;
-  if (entry < suspect_below && is_rounding_left_over(i, col)) return -1.0;
+  if (refused != nullptr && refused[i]) return -1.0;
   return is_positive(rhs) ? rhs / entry : 0.0;
 }
 
-// Entries far below the column's largest are few; only they need the closer look.
-double suspect_entries_below(int col) {
+// Marks the rows whose entries in col look like rounding: far below the column's largest (few
+// are; only they need the closer look) and far below their own row's. True when any is.
+bool mark_rounding_entries(int col, bool* refused) {
+  const int m = problem.tab_rows;
   double largest = 0.0;
-  for (int i = 1; i <= problem.tab_rows; ++i) {
-    largest = std::max(largest, std::fabs(problem.tableau[i][col]));
+  for (int i = 1; i <= m; ++i) largest = std::max(largest, std::fabs(problem.tableau[i][col]));
+  const double suspect_below = 1e-6 * largest;
+  bool any = false;
+  for (int i = 1; i <= m; ++i) {
+    const double entry = problem.tableau[i][col];
+    refused[i] = entry > kZeroTolerance && entry < suspect_below && is_rounding_left_over(i, col);
+    any = any || refused[i];
   }
-  return 1e-6 * largest;
+  return any;
 }
 
-int choose_leaving_row_among(int col, int preferred_var, double suspect_below) {
+// Takes back the refusals that the column computed afresh in extended precision contradicts:
+// a true entry comes out within a factor of 2 of the tableau's, while what cancellation left
+// of a zero shrinks by orders of magnitude (or changes sign).
+void confirm_true_entries(int col, bool* refused) {
+  if (!compute_precise_column(col)) return;
+  for (int i = 1; i <= problem.tab_rows; ++i) {
+    if (!refused[i]) continue;
+    const long double entry = problem.tableau[i][col];
+    const long double precise = problem.precise_column[i];
+    if (precise > 0.5L * entry && precise < 2.0L * entry) refused[i] = false;
+  }
+}
+
+int choose_leaving_row_among(int col, int preferred_var, const bool* refused) {
   const int m = problem.tab_rows;
   int best = 0;
   double best_quotient = 0.0;
   // The largest step that leaves no right-hand side below -kZeroTolerance.
   double relaxed_step = 0.0;
   for (int i = 1; i <= m; ++i) {
-    const double quotient = ratio_quotient(i, col, suspect_below);
+    const double quotient = ratio_quotient(i, col, refused);
     if (quotient < 0.0) continue;
     const double entry = problem.tableau[i][col];
     const double relaxed = quotient + kZeroTolerance / entry;
@@ -110,7 +132,7 @@ int choose_leaving_row_among(int col, int preferred_var, double suspect_below) {
   if (preferred_var != 0 && problem.basis_vars[best] != preferred_var) {
     for (int i = 1; i <= m; ++i) {
       if (problem.basis_vars[i] != preferred_var) continue;
-      const double quotient = ratio_quotient(i, col, suspect_below);
+      const double quotient = ratio_quotient(i, col, refused);
       if (quotient >= 0.0 && quotient <= relaxed_step) {
         best = i;
         best_quotient = quotient;
@@ -123,15 +145,21 @@ int choose_leaving_row_among(int col, int preferred_var, double suspect_below) {
 }  // namespace
 
 int choose_leaving_row(int col, int preferred_var) {
-  // The first phase takes every positive entry: a bound it refused would leave a level below
-  // zero that no x0 covers.
-  const double suspect_below = preferred_var != 0 ? 0.0 : suspect_entries_below(col);
-  int best = choose_leaving_row_among(col, preferred_var, suspect_below);
-  // A column whose only bound is an entry taken for rounding: refusing it would call the
-  // problem unbounded.
-  if (best == 0 && suspect_below > 0.0) best = choose_leaving_row_among(col, preferred_var, 0.0);
+  bool refused[MaxDim + 1] = {};
+  const bool any_refused = mark_rounding_entries(col, refused);
+  int best = choose_leaving_row_among(col, preferred_var, refused);
+  if (any_refused && best != choose_leaving_row_among(col, preferred_var, nullptr)) {
+    // The choice hinges on an entry that may be rounding. A pivot on rounding makes the basis
+    // singular and every later answer wrong, while refusing a true entry leaves its row's
+    // level below zero or calls a bounded column unbounded. A tableau pivoted since it was
+    // built is rebuilt first, as its drift can hide either; then the entries are computed
+    // afresh in extended precision, which tells the two apart.
+    if (!problem.tableau_fresh && problem.refreshes_left > 0) return kRebuildBeforePivot;
+    confirm_true_entries(col, refused);
+    best = choose_leaving_row_among(col, preferred_var, refused);
+  }
   if (best == 0) return 0;
-  const double best_quotient = ratio_quotient(best, col, 0.0);
+  const double best_quotient = ratio_quotient(best, col, nullptr);
   // A pivot with quotient 0 leaves z unchanged; Bland's rule then rules until z falls again.
   problem.degenerate_mode = best_quotient == 0.0;
   // The level counted as 0 becomes exactly 0, or the pivot would carry its noise, times the
@@ -142,7 +170,7 @@ int choose_leaving_row(int col, int preferred_var) {
 
 void note_growth(double size) {
   problem.pivot_growth = std::max(problem.pivot_growth, size);
-  if (problem.pivot_growth > (problem.careful_mode ? kCarefulGrowthLimit : kGrowthLimit)) {
+  if (problem.pivot_growth > growth_limit(problem.rebuild_rule)) {
     problem.tableau_drifted = true;
     problem.unstable_pivots = true;
   }
@@ -162,6 +190,7 @@ void divide_row(int row, int col, int last_col) {
 }
 
 void eliminate(int row, int col, int last_row, int last_col) {
+  problem.tableau_fresh = false;
   // Only the pivot row's nonzero columns change the other rows; basic columns other than the
   // entering one hold 0 there, so skipping them halves the work and changes no result.
   int nonzero[MaxDim + 1];

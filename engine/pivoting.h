@@ -27,6 +27,18 @@ inline constexpr double kGrowthLimit = 1e5;
 // A solve started again carefully rebuilds its tableau far sooner.
 inline constexpr double kCarefulGrowthLimit = 1e2;
 
+inline double growth_limit(TRebuildRule rule) {
+  switch (rule) {
+    case TRebuildRule::on_large_growth:
+      return kGrowthLimit;
+    case TRebuildRule::on_small_growth:
+      return kCarefulGrowthLimit;
+    case TRebuildRule::after_every_pivot:
+      break;
+  }
+  return 0.0;  // every elimination grows by more than 0
+}
+
 // Records the size of the largest product an elimination subtracted; past the growth limit
 // the tableau has drifted.
 void note_growth(double size);
@@ -60,10 +72,14 @@ int choose_entering_slot(int cost_row, int slots);
 // rows with a positive entry and a non-negative right-hand side (a zero one included); ties
 // go to the lowest row, or under Bland's rule to the lowest basic variable. 0 when none.
 // A row of preferred_var that ties (within the tolerance) takes the place: the first phase
-// lets x0 leave as soon as it can, so that it rarely stays basic at level 0. With a
-// preferred_var (the first phase) no entry is refused as rounding. Records whether
-// the pivot will leave z where it is.
+// lets x0 leave as soon as it can, so that it rarely stays basic at level 0. An entry far
+// below its column's and its row's largest is refused as rounding unless the column computed
+// afresh in extended precision confirms it. When refusing changes the choice and the tableau
+// has been pivoted since it was built, returns kRebuildBeforePivot instead (while rebuilds
+// are left): the caller rebuilds it and chooses again. Records whether the pivot will leave
+// z where it is.
 int choose_leaving_row(int col, int preferred_var = 0);
+inline constexpr int kRebuildBeforePivot = -1;
 
 // Swaps the variable of `slot` into the basis at `row` and the leaving one into `slot`.
 void exchange(int slot, int row);

@@ -11,6 +11,7 @@
 //   simplex_step.cpp       action1..action4 and chto_esli: one simplex step
 //   feasible_start.cpp     equality rows and the first phase (a feasible basis or none)
 //   basic_solution.cpp     the optimum's values solved afresh from the stored problem
+//   precise_column.h/.cpp  one tableau column solved afresh in extended precision
 //   refresh.h/.cpp         the tableau of the current basis rebuilt from the stored problem
 //   solve.cpp              solve: the loop that repeats the step until an outcome
 //
@@ -36,6 +37,11 @@ constexpr std::array<double, MaxDim + 1> ones() {
 
 // How the last solve ended.
 enum class TOutcome { pending, optimum, infeasible, unbounded };
+
+// When a solve rebuilds its tableau from the stored problem: once pivots have grown its
+// entries past a large limit; past a small one (a solve begun again after its optimum missed
+// the stored rows); after every pivot (begun again once more), so that no drift builds up.
+enum class TRebuildRule { on_large_growth, on_small_growth, after_every_pivot };
 
 struct TProblemState {
   // Counts. entry_* describe the grids the user types into; tab_* the problem solved.
@@ -88,6 +94,11 @@ struct TProblemState {
   // copy of the tableau while it is rebuilt.
   double basis_matrix[MaxDim + 1][MaxDim + 1] = {};
 
+  // Work space of one tableau column computed afresh in extended precision, which tells a
+  // small true entry from what cancellation left of a zero (see precise_column.h).
+  long double precise_matrix[MaxDim + 1][MaxDim + 1] = {};
+  long double precise_column[MaxDim + 1] = {};
+
   // The largest product that an elimination has subtracted since the tableau was last built
   // (pivots on small entries make them large, and the rounding error with them). Past a limit
   // the tableau has drifted, and solve rebuilds the tableau of the current basis from the
@@ -108,9 +119,9 @@ struct TProblemState {
   bool previous_lists_valid = false;
 
   // An optimum whose values did not fit the stored rows: the solve starts again from the
-  // starting tableau in careful mode, which rebuilds the tableau as soon as it grows at all.
+  // starting tableau with the next stricter rule for rebuilding it (see TRebuildRule).
   bool restart_requested = false;
-  bool careful_mode = false;
+  TRebuildRule rebuild_rule = TRebuildRule::on_large_growth;
 
   // The tableau drifted in this solve: the optimum's values are then solved afresh from the
   // stored problem.
@@ -119,6 +130,10 @@ struct TProblemState {
   // Anti-cycling: set after a pivot that left z where it was; while set, pricing and the
   // ratio test follow Bland's rule. Cleared by the next pivot that lowers z.
   bool degenerate_mode = false;
+
+  // No pivot since the tableau was built or rebuilt from the stored problem: its entries carry
+  // no more rounding than one elimination pass, so the ratio test may trust smaller ones.
+  bool tableau_fresh = false;
 };
 
 // The one problem of the program.

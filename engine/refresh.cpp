@@ -86,6 +86,7 @@ bool refresh_tableau(bool require_feasible) {
   std::copy(problem.free_vars + 1, problem.free_vars + slots + 1, saved_free + 1);
   std::copy(problem.basis_vars + 1, problem.basis_vars + m + 1, saved_basis + 1);
   copy_tableau(problem.tableau, problem.basis_matrix, last_row, last_col);
+  const bool was_fresh = problem.tableau_fresh;
 
   build_starting_tableau();
   problem.pivot_growth = 1.0;
@@ -118,7 +119,9 @@ bool refresh_tableau(bool require_feasible) {
     // are its starting point, not a drift.
     problem.pivot_growth = 1.0;
     problem.tableau_drifted = false;
+    problem.tableau_fresh = true;
   } else {
+    problem.tableau_fresh = was_fresh;
     copy_tableau(problem.basis_matrix, problem.tableau, last_row, last_col);
     std::copy(saved_free + 1, saved_free + slots + 1, problem.free_vars + 1);
     std::copy(saved_basis + 1, saved_basis + m + 1, problem.basis_vars + 1);

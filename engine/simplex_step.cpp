@@ -35,7 +35,7 @@ void action1() {
     return;
   }
   if (problem.unstable_pivots) solve_basic_solution_afresh();
-  if (!problem.careful_mode && !basic_solution_fits_rows()) {
+  if (problem.rebuild_rule != TRebuildRule::after_every_pivot && !basic_solution_fits_rows()) {
     // Rounding has led the tableau astray: its optimum does not solve the stored rows.
     problem.restart_requested = true;
     return;
@@ -59,6 +59,12 @@ void chto_esli() {
 void action2() {
   if (!pivot_registers_in_range()) return;
   const int row = choose_leaving_row(problem.entering_var);
+  if (row == kRebuildBeforePivot) {
+    // No pivot this pass: the tableau is rebuilt after it, and the next pass prices afresh.
+    problem.tableau_drifted = true;
+    problem.pivot_row = 0;
+    return;
+  }
   if (row == 0) {
     // Nothing bounds the entering variable: z falls without limit along its column.
     chto_esli();

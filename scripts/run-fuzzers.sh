@@ -2,8 +2,9 @@
 # Runs every libFuzzer target for a fixed time on a copy of its seed corpus and fails on any
 # finding. Prints each target's executions per second and coverage.
 #   scripts/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
-# FUZZ_SEED (default 1) fixes libFuzzer's random choices, so that a run repeats the inputs of
-# an earlier one with the same corpus, as far as its time reaches; FUZZ_SEED=0 draws a seed.
+# FUZZ_SEED (default 1) fixes libFuzzer's random choices, so that a run on this machine repeats
+# the inputs of an earlier one with the same corpus, as far as its time reaches (another
+# machine's timing and file order lead elsewhere); FUZZ_SEED=0 draws a seed.
 set -euo pipefail
 build="$1"
 seconds="$2"
