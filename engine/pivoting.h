@@ -28,15 +28,7 @@ inline constexpr double kGrowthLimit = 1e5;
 inline constexpr double kCarefulGrowthLimit = 1e2;
 
 inline double growth_limit(TRebuildRule rule) {
-  switch (rule) {
-    case TRebuildRule::on_large_growth:
-      return kGrowthLimit;
-    case TRebuildRule::on_small_growth:
-      return kCarefulGrowthLimit;
-    case TRebuildRule::after_every_pivot:
-      break;
-  }
-  return 0.0;  // every elimination grows by more than 0
+  return rule == TRebuildRule::on_large_growth ? kGrowthLimit : kCarefulGrowthLimit;
 }
 
 // Records the size of the largest product an elimination subtracted; past the growth limit

@@ -7,16 +7,6 @@
 
 namespace {
 
-// Entry (i, var) of the scaled starting tableau: the stored coefficient with scaling's powers
-// of 2, a slack's unit column, or x0's recorded column during the first phase.
-long double starting_entry(int i, int var) {
-  const int n = problem.tab_vars;
-  if (var == x0_var()) return problem.x0_column[i];
-  if (var > n) return var - n == i ? 1.0L : 0.0L;
-  return static_cast<long double>(problem.a_matrix[i][var]) * problem.var_scale[var] /
-         problem.var_scale[n + i];
-}
-
 // Overwrites rhs with the solution of w x = rhs; false when w is singular.
 bool solve_in_place(int m, long double* rhs) {
   auto& w = problem.precise_matrix;
@@ -47,6 +37,14 @@ bool solve_in_place(int m, long double* rhs) {
 
 }  // namespace
 
+long double scaled_starting_entry(int i, int var) {
+  const int n = problem.tab_vars;
+  if (var == x0_var()) return problem.x0_column[i];
+  if (var > n) return var - n == i ? 1.0L : 0.0L;
+  return static_cast<long double>(problem.a_matrix[i][var]) * problem.var_scale[var] /
+         problem.var_scale[n + i];
+}
+
 bool compute_precise_column(int col) {
   const int m = problem.tab_rows;
   auto& w = problem.precise_matrix;
@@ -54,8 +52,8 @@ bool compute_precise_column(int col) {
   for (int k = 1; k <= m; ++k) {
     const int var = problem.basis_vars[k];
     if (var < 1 || var > x0_var()) return false;
-    for (int i = 1; i <= m; ++i) w[i][k] = starting_entry(i, var);
+    for (int i = 1; i <= m; ++i) w[i][k] = scaled_starting_entry(i, var);
   }
-  for (int i = 1; i <= m; ++i) y[i] = starting_entry(i, col);
+  for (int i = 1; i <= m; ++i) y[i] = scaled_starting_entry(i, col);
   return solve_in_place(m, y);
 }

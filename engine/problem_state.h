@@ -12,6 +12,7 @@
 //   feasible_start.cpp     equality rows and the first phase (a feasible basis or none)
 //   basic_solution.cpp     the optimum's values solved afresh from the stored problem
 //   precise_column.h/.cpp  one tableau column solved afresh in extended precision
+//   precise_simplex.h/.cpp the last resort: a revised simplex method in extended precision
 //   refresh.h/.cpp         the tableau of the current basis rebuilt from the stored problem
 //   solve.cpp              solve: the loop that repeats the step until an outcome
 //
@@ -39,9 +40,9 @@ constexpr std::array<double, MaxDim + 1> ones() {
 enum class TOutcome { pending, optimum, infeasible, unbounded };
 
 // When a solve rebuilds its tableau from the stored problem: once pivots have grown its
-// entries past a large limit; past a small one (a solve begun again after its optimum missed
-// the stored rows); after every pivot (begun again once more), so that no drift builds up.
-enum class TRebuildRule { on_large_growth, on_small_growth, after_every_pivot };
+// entries past a large limit, or past a small one (a solve begun again after its optimum
+// missed the stored rows).
+enum class TRebuildRule { on_large_growth, on_small_growth };
 
 struct TProblemState {
   // Counts. entry_* describe the grids the user types into; tab_* the problem solved.
@@ -119,7 +120,8 @@ struct TProblemState {
   bool previous_lists_valid = false;
 
   // An optimum whose values did not fit the stored rows: the solve starts again from the
-  // starting tableau with the next stricter rule for rebuilding it (see TRebuildRule).
+  // starting tableau with the stricter rule for rebuilding it (see TRebuildRule); should its
+  // optimum miss them too, the revised simplex method of precise_simplex.h decides.
   bool restart_requested = false;
   TRebuildRule rebuild_rule = TRebuildRule::on_large_growth;
 

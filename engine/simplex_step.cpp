@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/pivoting.h"
+#include "engine/precise_simplex.h"
 
 namespace {
 
@@ -35,12 +36,30 @@ void action1() {
     return;
   }
   if (problem.unstable_pivots) solve_basic_solution_afresh();
-  if (problem.rebuild_rule != TRebuildRule::after_every_pivot && !basic_solution_fits_rows()) {
+  double z = -problem.tableau[m + 1][n + m + 1] / problem.cost_scale;
+  if (!basic_solution_fits_rows()) {
     // Rounding has led the tableau astray: its optimum does not solve the stored rows.
-    problem.restart_requested = true;
-    return;
+    if (problem.rebuild_rule == TRebuildRule::on_large_growth) {
+      problem.restart_requested = true;
+      return;
+    }
+    // Astray a second time: extended precision with fresh factors at every step decides.
+    // Should even that fail to finish, the tableau's answer is the best there is.
+    switch (solve_precisely()) {
+      case TOutcome::infeasible:
+        end_solve(TOutcome::infeasible);
+        return;
+      case TOutcome::unbounded:
+        chto_esli();
+        end_solve(TOutcome::unbounded);
+        return;
+      case TOutcome::optimum:
+        z = problem.z_value;
+        break;
+      case TOutcome::pending:
+        break;
+    }
   }
-  const double z = -problem.tableau[m + 1][n + m + 1] / problem.cost_scale;
   problem.z_value = z == 0.0 ? 0.0 : z;  // no "-0"
   notify_solution_found(std::nearbyint(problem.z_value));
   problem.solution_found = true;

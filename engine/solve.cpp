@@ -6,24 +6,9 @@
 namespace {
 
 // Rebuilding the tableau costs about as much as m pivots; a solve that keeps drifting gets
-// this many and then goes on with what it has. Rebuilding after every pivot needs one for
-// each pivot of the solve.
-int refreshes_allowed(TRebuildRule rule) {
-  switch (rule) {
-    case TRebuildRule::on_large_growth:
-      return 20;
-    case TRebuildRule::on_small_growth:
-      return 400;
-    case TRebuildRule::after_every_pivot:
-      break;
-  }
-  return 4000;
-}
-
-TRebuildRule stricter(TRebuildRule rule) {
-  return rule == TRebuildRule::on_large_growth ? TRebuildRule::on_small_growth
-                                               : TRebuildRule::after_every_pivot;
-}
+// this many and then goes on with what it has.
+constexpr int kMaxRefreshes = 20;
+constexpr int kMaxCarefulRefreshes = 400;
 
 // From the starting tableau to a feasible basis (or the infeasible outcome).
 void start(TRebuildRule rule) {
@@ -33,7 +18,7 @@ void start(TRebuildRule rule) {
   problem.in_first_phase = false;
   problem.tableau_drifted = false;
   problem.unstable_pivots = rule != TRebuildRule::on_large_growth;
-  problem.refreshes_left = refreshes_allowed(rule);
+  problem.refreshes_left = rule == TRebuildRule::on_large_growth ? kMaxRefreshes : kMaxCarefulRefreshes;
   problem.degenerate_mode = false;
   problem.previous_lists_valid = false;
   scale_tableau();
@@ -54,9 +39,8 @@ void solve() {
   while (!problem.solve_done) {
     action1();
     if (problem.restart_requested) {
-      const TRebuildRule rule = stricter(problem.rebuild_rule);
       vvod_dop();
-      start(rule);
+      start(TRebuildRule::on_small_growth);
       continue;
     }
     if (!problem.solution_found) {

@@ -1,0 +1,350 @@
+#include "engine/precise_simplex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/pivoting.h"
+#include "engine/precise_column.h"
+#include "engine/refresh.h"
+
+namespace {
+
+// Below this fraction of its column's largest an entry of B^-1 a is rounding left of a zero:
+// extended precision leaves about 1e-19 of the products it subtracted, which a basis of
+// nearly parallel columns multiplies many times.
+constexpr long double kRoundingTolerance = 1e-15L;
+// See slack_of.
+constexpr long double kHarrisTolerance = 1e-9L;
+// A reduced cost must fall below minus this fraction of the largest cost to enter.
+constexpr long double kCostTolerance = 1e-11L;
+// The first phase ends feasible when each artificial variable left is at most this fraction
+// of one plus its row's right-hand side.
+constexpr long double kFeasibility = 1e-9L;
+
+// Numbers of the variables below: the problem's and one artificial per row.
+constexpr int kVariableLimit = 2 * MaxDim + 1;
+
+// Variables 1..n+m are the problem's (decision variables, then slacks); n+m+k is the
+// artificial variable of row k, whose column is sign[k] times the unit column k.
+struct Work {
+  int m = 0;
+  int n = 0;
+  int basis[MaxDim + 1] = {};
+  long double sign[MaxDim + 1] = {};
+  int swaps[MaxDim + 1] = {};        // row exchanged with k at step k of the factorisation
+  long double values[MaxDim + 1] = {};  // levels of the basic variables
+  long double prices[MaxDim + 1] = {};  // simplex multipliers
+  long double column[MaxDim + 1] = {};  // B^-1 times the entering column
+  bool degenerate = false;              // the last step left the objective where it was
+  bool barred[kVariableLimit] = {};     // entered into a basis that could not be factored
+};
+
+enum class Phase { feasibility, optimality };
+enum class Ending { optimal, unbounded, failed };
+
+bool is_artificial(const Work& w, int var) { return var > w.n + w.m; }
+
+long double entry(const Work& w, int i, int var) {
+  if (is_artificial(w, var)) return var - w.n - w.m == i ? w.sign[i] : 0.0L;
+  return scaled_starting_entry(i, var);
+}
+
+long double scaled_rhs(const Work& w, int i) {
+  return problem.b_vector[i] / problem.var_scale[w.n + i];
+}
+
+long double cost(const Work& w, int var, Phase phase) {
+  if (phase == Phase::feasibility) return is_artificial(w, var) ? 1.0L : 0.0L;
+  if (var > w.n) return 0.0L;
+  return static_cast<long double>(problem.c_vector[var]) * problem.var_scale[var] *
+         problem.cost_scale;
+}
+
+// LU factors of the basis matrix with partial pivoting, in place in precise_matrix.
+bool factor(Work& w) {
+  auto& a = problem.precise_matrix;
+  long double largest = 0.0L;
+  for (int k = 1; k <= w.m; ++k) {
+    for (int i = 1; i <= w.m; ++i) {
+      a[i][k] = entry(w, i, w.basis[k]);
+      largest = std::max(largest, std::fabs(a[i][k]));
+    }
+  }
+  for (int k = 1; k <= w.m; ++k) {
+    int best = k;
+    for (int i = k + 1; i <= w.m; ++i) {
+      if (std::fabs(a[i][k]) > std::fabs(a[best][k])) best = i;
+    }
+    if (std::fabs(a[best][k]) <= 1e-18L * largest) return false;
+    w.swaps[k] = best;
+    if (best != k) {
+      for (int j = 1; j <= w.m; ++j) std::swap(a[k][j], a[best][j]);
+    }
+    for (int i = k + 1; i <= w.m; ++i) {
+      const long double f = a[i][k] / a[k][k];
+      a[i][k] = f;
+      if (f == 0.0L) continue;
+      for (int j = k + 1; j <= w.m; ++j) a[i][j] -= f * a[k][j];
+    }
+  }
+  return true;
+}
+
+// v becomes B^-1 v.
+void solve(const Work& w, long double* v) {
+  const auto& a = problem.precise_matrix;
+  // The factorisation exchanged whole rows, multipliers included: all exchanges come first.
+  for (int k = 1; k <= w.m; ++k) std::swap(v[k], v[w.swaps[k]]);
+  for (int k = 1; k <= w.m; ++k) {
+    for (int i = k + 1; i <= w.m; ++i) v[i] -= a[i][k] * v[k];
+  }
+  for (int k = w.m; k >= 1; --k) {
+    for (int j = k + 1; j <= w.m; ++j) v[k] -= a[k][j] * v[j];
+    v[k] /= a[k][k];
+  }
+}
+
+// v becomes B^-T v.
+void solve_transposed(const Work& w, long double* v) {
+  const auto& a = problem.precise_matrix;
+  for (int k = 1; k <= w.m; ++k) {
+    for (int j = 1; j < k; ++j) v[k] -= a[j][k] * v[j];
+    v[k] /= a[k][k];
+  }
+  for (int k = w.m; k >= 1; --k) {
+    for (int i = k + 1; i <= w.m; ++i) v[k] -= a[i][k] * v[i];
+  }
+  for (int k = w.m; k >= 1; --k) std::swap(v[k], v[w.swaps[k]]);
+}
+
+// Factors the basis and computes the levels and the multipliers of `phase`.
+bool price(Work& w, Phase phase) {
+  if (!factor(w)) return false;
+  for (int i = 1; i <= w.m; ++i) w.values[i] = scaled_rhs(w, i);
+  solve(w, w.values);
+  for (int k = 1; k <= w.m; ++k) w.prices[k] = cost(w, w.basis[k], phase);
+  solve_transposed(w, w.prices);
+  return true;
+}
+
+long double reduced_cost(const Work& w, int var, Phase phase) {
+  long double d = cost(w, var, phase);
+  for (int i = 1; i <= w.m; ++i) d -= w.prices[i] * entry(w, i, var);
+  return d;
+}
+
+bool is_basic(const Work& w, int var) {
+  for (int k = 1; k <= w.m; ++k) {
+    if (w.basis[k] == var) return true;
+  }
+  return false;
+}
+
+// Artificial variables never enter, nor do the slacks of equality rows (fixed at 0).
+bool may_enter_precisely(const Work& w, int var) {
+  return (var <= w.n || !problem.equality_row[var - w.n]) && !w.barred[var] && !is_basic(w, var);
+}
+
+// The most negative reduced cost, or under Bland's rule (after a step that left the objective
+// where it was) the lowest-numbered negative one; 0 when none is negative.
+int entering_variable(const Work& w, Phase phase) {
+  long double cost_size = 1.0L;
+  for (int var = 1; var <= w.n; ++var) cost_size = std::max(cost_size, std::fabs(cost(w, var, phase)));
+  int best = 0;
+  long double best_cost = -kCostTolerance * cost_size;
+  for (int var = 1; var <= w.n + w.m; ++var) {
+    if (!may_enter_precisely(w, var)) continue;
+    const long double d = reduced_cost(w, var, phase);
+    if (d >= best_cost) continue;
+    best = var;
+    best_cost = d;
+    if (w.degenerate) break;  // Bland: the first one found has the lowest number
+  }
+  return best;
+}
+
+// The row whose basic variable leaves when `var` enters; 0 when none bounds it. An artificial
+// variable still basic in the second phase stays at 0, so any entry in its row bounds the step.
+// How far below zero the step may leave a level (or an artificial variable stuck at 0 move),
+// in units of one plus the level: Harris's ratio test spends it on taking the largest pivot
+// among the rows that bound the step nearly as tightly as the tightest.
+long double slack_of(const Work& w, int i) {
+  return kHarrisTolerance * (1.0L + std::fabs(w.values[i]));
+}
+
+// True when row i bounds the step; quotient and the loosened bound then tell how far.
+bool bounds_step(const Work& w, int i, Phase phase, long double floor, long double& quotient,
+                 long double& loosened) {
+  const long double d = w.column[i];
+  if (phase == Phase::optimality && is_artificial(w, w.basis[i])) {
+    // Stuck at 0 in the second phase: any entry bounds the step at once.
+    if (std::fabs(d) <= floor) return false;
+    quotient = 0.0L;
+    loosened = slack_of(w, i) / std::fabs(d);
+    return true;
+  }
+  if (d <= floor) return false;
+  const long double level = std::max(w.values[i], 0.0L);
+  quotient = level / d;
+  loosened = (level + slack_of(w, i)) / d;
+  return true;
+}
+
+// The row whose basic variable leaves when `var` enters; 0 when none bounds it. Entries below
+// the rounding floor are taken for zeros. Of the rows whose quotients lie within the loosened
+// bound of the tightest, the largest entry is the pivot (under Bland's rule, after a step
+// that left the objective where it was, the lowest-numbered basic variable among them).
+int leaving_row(Work& w, int var, Phase phase) {
+  for (int i = 1; i <= w.m; ++i) w.column[i] = entry(w, i, var);
+  solve(w, w.column);
+  long double column_size = 0.0L;
+  for (int i = 1; i <= w.m; ++i) column_size = std::max(column_size, std::fabs(w.column[i]));
+  const long double floor = kRoundingTolerance * column_size;
+  bool any = false;
+  long double step_limit = 0.0L;
+  for (int i = 1; i <= w.m; ++i) {
+    long double quotient, loosened;
+    if (!bounds_step(w, i, phase, floor, quotient, loosened)) continue;
+    step_limit = any ? std::min(step_limit, loosened) : loosened;
+    any = true;
+  }
+  int best = 0;
+  long double best_quotient = 0.0L;
+  for (int i = 1; any && i <= w.m; ++i) {
+    long double quotient, loosened;
+    if (!bounds_step(w, i, phase, floor, quotient, loosened) || quotient > step_limit) continue;
+    const bool better = best == 0 || (w.degenerate ? w.basis[i] < w.basis[best]
+                                                   : std::fabs(w.column[i]) >
+                                                         std::fabs(w.column[best]));
+    if (better) {
+      best = i;
+      best_quotient = quotient;
+    }
+  }
+  w.degenerate = best != 0 && best_quotient == 0.0L;
+  return best;
+}
+
+Ending iterate(Work& w, Phase phase) {
+  // Far more steps than any solve of this size needs; Bland's rule rules out cycling.
+  const int step_limit = 10 * (w.n + 2 * w.m) + 100;
+  w.degenerate = false;
+  int undo_row = 0;
+  int undo_var = 0;
+  for (int step = 0; step < step_limit; ++step) {
+    if (!price(w, phase)) {
+      // The last exchange left a basis too near singular to factor: back to the one before,
+      // and another variable enters.
+      if (undo_row == 0) return Ending::failed;
+      w.barred[w.basis[undo_row]] = true;
+      w.basis[undo_row] = undo_var;
+      undo_row = 0;
+      if (!price(w, phase)) return Ending::failed;
+    } else {
+      std::fill(w.barred, w.barred + kVariableLimit, false);
+    }
+    const int var = entering_variable(w, phase);
+    if (var == 0) return Ending::optimal;
+    const int row = leaving_row(w, var, phase);
+    if (row == 0) return phase == Phase::optimality ? Ending::unbounded : Ending::failed;
+    undo_row = row;
+    undo_var = w.basis[row];
+    w.basis[row] = var;
+  }
+  return Ending::failed;
+}
+
+// The slack of each row, or an artificial variable where the slack cannot start: an equality
+// row, or a right-hand side below 0.
+void start_basis(Work& w) {
+  for (int i = 1; i <= w.m; ++i) {
+    const long double b = scaled_rhs(w, i);
+    const bool slack_starts = !problem.equality_row[i] && b >= 0.0L;
+    w.sign[i] = b < 0.0L ? -1.0L : 1.0L;
+    w.basis[i] = slack_starts ? w.n + i : w.n + w.m + i;
+  }
+}
+
+// Each artificial variable still basic is what its row misses by, which must be no more than
+// rounding of the row's own size (rows are scaled to about 1).
+bool feasible(const Work& w) {
+  for (int k = 1; k <= w.m; ++k) {
+    const int var = w.basis[k];
+    if (!is_artificial(w, var)) continue;
+    const int row = var - w.n - w.m;
+    if (w.values[k] > kFeasibility * (1.0L + std::fabs(scaled_rhs(w, row)))) return false;
+  }
+  return true;
+}
+
+// Exchanges each artificial variable still basic (at level 0) for a variable of the problem
+// with a nonzero entry in its row of B^-1 A, preferring one that may move.
+bool drive_out_artificials(Work& w) {
+  for (int r = 1; r <= w.m; ++r) {
+    if (!is_artificial(w, w.basis[r])) continue;
+    if (!factor(w)) return false;
+    long double row[MaxDim + 1] = {};
+    row[r] = 1.0L;
+    solve_transposed(w, row);
+    int best = 0;
+    long double best_size = 0.0L;
+    for (int var = 1; var <= w.n + w.m; ++var) {
+      if (is_basic(w, var)) continue;
+      long double e = 0.0L;
+      for (int i = 1; i <= w.m; ++i) e += row[i] * entry(w, i, var);
+      const bool barred = var > w.n && problem.equality_row[var - w.n];
+      const long double size = std::fabs(e) * (barred ? 1e-6L : 1.0L);
+      if (size > best_size) {
+        best = var;
+        best_size = size;
+      }
+    }
+    if (best == 0) return false;
+    w.basis[r] = best;
+  }
+  return true;
+}
+
+void record_optimum(const Work& w) {
+  const int n = w.n;
+  const int m = w.m;
+  for (int var = 1; var <= n + m; ++var) problem.x_values[var] = 0.0;
+  for (int k = 1; k <= m; ++k) {
+    const int var = w.basis[k];
+    problem.basis_vars[k] = var;
+    problem.x_values[var] = static_cast<double>(std::max(w.values[k], 0.0L) * problem.var_scale[var]);
+  }
+  int slot = 0;
+  for (int var = 1; var <= n + m; ++var) {
+    if (!is_basic(w, var)) problem.free_vars[++slot] = var;
+  }
+  long double z = 0.0L;
+  for (int j = 1; j <= n; ++j) z += static_cast<long double>(problem.c_vector[j]) * problem.x_values[j];
+  problem.z_value = static_cast<double>(z);
+  // The tableau follows the basis where doubles can hold it (a failed rebuild keeps these
+  // lists); nothing reads it after a solve but the next vvod_dop, which builds it anew.
+  refresh_tableau(false);
+}
+
+}  // namespace
+
+TOutcome solve_precisely() {
+  Work w;
+  w.m = problem.tab_rows;
+  w.n = problem.tab_vars;
+  start_basis(w);
+  if (iterate(w, Phase::feasibility) != Ending::optimal) return TOutcome::pending;
+  if (!feasible(w)) return TOutcome::infeasible;
+  switch (iterate(w, Phase::optimality)) {
+    case Ending::unbounded:
+      return TOutcome::unbounded;
+    case Ending::failed:
+      return TOutcome::pending;
+    case Ending::optimal:
+      break;
+  }
+  if (!drive_out_artificials(w) || !price(w, Phase::optimality)) return TOutcome::pending;
+  record_optimum(w);
+  return TOutcome::optimum;
+}
