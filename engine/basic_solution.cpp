@@ -75,7 +75,7 @@ void solve_basic_solution_afresh() {
   std::copy(fresh + 1, fresh + n + m + 1, problem.x_values + 1);
 }
 
-bool basic_solution_fits_rows() {
+double basic_solution_misfit() {
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;
   double a_size = 0.0, b_size = 0.0, x_size = 0.0;
@@ -84,5 +84,10 @@ bool basic_solution_fits_rows() {
     b_size = std::max(b_size, std::fabs(problem.b_vector[i]));
     for (int j = 1; j <= n; ++j) a_size = std::max(a_size, std::fabs(problem.a_matrix[i][j]));
   }
-  return largest_violation(m, n, problem.x_values) <= kAnswerTolerance * (a_size * x_size + b_size);
+  const double violation = largest_violation(m, n, problem.x_values);
+  if (violation <= 0.0) return 0.0;
+  const double size = a_size * x_size + b_size;
+  return size > 0.0 ? violation / size : violation;
 }
+
+bool basic_solution_fits_rows() { return basic_solution_misfit() <= kAnswerTolerance; }

@@ -102,5 +102,9 @@ void solve_basic_solution_afresh();
 // largest coefficient times the largest value, plus the largest right-hand side).
 inline constexpr double kAnswerTolerance = 1e-6;
 
+// How far x_values miss the stored rows: the largest violation over the largest coefficient
+// times the largest value plus the largest right-hand side (0 when every row holds).
+double basic_solution_misfit();
+
 // True when x_values fit every stored row within kAnswerTolerance.
 bool basic_solution_fits_rows();

@@ -14,8 +14,13 @@ namespace {
 // extended precision leaves about 1e-19 of the products it subtracted, which a basis of
 // nearly parallel columns multiplies many times.
 constexpr long double kRoundingTolerance = 1e-15L;
-// See slack_of.
+// See harris_allowance.
 constexpr long double kHarrisTolerance = 1e-9L;
+// A level below 0 by more than this fraction of one plus its size was not left there by
+// Harris's steps but by a pivot on a small entry: the second phase has lost feasibility.
+constexpr long double kLostFeasibility = 1e-7L;
+// Rounds of a solve whose second phase loses feasibility (see solve_precisely).
+constexpr int kMaxRounds = 4;
 // A reduced cost must fall below minus this fraction of the largest cost to enter.
 constexpr long double kCostTolerance = 1e-11L;
 // The first phase ends feasible when each artificial variable left is at most this fraction
@@ -32,16 +37,17 @@ struct Work {
   int n = 0;
   int basis[MaxDim + 1] = {};
   long double sign[MaxDim + 1] = {};
-  int swaps[MaxDim + 1] = {};        // row exchanged with k at step k of the factorisation
+  int swaps[MaxDim + 1] = {};           // row exchanged with k at step k of the factorisation
   long double values[MaxDim + 1] = {};  // levels of the basic variables
   long double prices[MaxDim + 1] = {};  // simplex multipliers
   long double column[MaxDim + 1] = {};  // B^-1 times the entering column
   bool degenerate = false;              // the last step left the objective where it was
+  long double rounding_floor = 0.0L;    // see leaving_row
   bool barred[kVariableLimit] = {};     // entered into a basis that could not be factored
 };
 
 enum class Phase { feasibility, optimality };
-enum class Ending { optimal, unbounded, failed };
+enum class Ending { optimal, unbounded, infeasible_again, failed };
 
 bool is_artificial(const Work& w, int var) { return var > w.n + w.m; }
 
@@ -150,7 +156,8 @@ bool may_enter_precisely(const Work& w, int var) {
 // where it was) the lowest-numbered negative one; 0 when none is negative.
 int entering_variable(const Work& w, Phase phase) {
   long double cost_size = 1.0L;
-  for (int var = 1; var <= w.n; ++var) cost_size = std::max(cost_size, std::fabs(cost(w, var, phase)));
+  for (int var = 1; var <= w.n; ++var)
+    cost_size = std::max(cost_size, std::fabs(cost(w, var, phase)));
   int best = 0;
   long double best_cost = -kCostTolerance * cost_size;
   for (int var = 1; var <= w.n + w.m; ++var) {
@@ -164,12 +171,10 @@ int entering_variable(const Work& w, Phase phase) {
   return best;
 }
 
-// The row whose basic variable leaves when `var` enters; 0 when none bounds it. An artificial
-// variable still basic in the second phase stays at 0, so any entry in its row bounds the step.
 // How far below zero the step may leave a level (or an artificial variable stuck at 0 move),
 // in units of one plus the level: Harris's ratio test spends it on taking the largest pivot
 // among the rows that bound the step nearly as tightly as the tightest.
-long double slack_of(const Work& w, int i) {
+long double harris_allowance(const Work& w, int i) {
   return kHarrisTolerance * (1.0L + std::fabs(w.values[i]));
 }
 
@@ -181,26 +186,27 @@ bool bounds_step(const Work& w, int i, Phase phase, long double floor, long doub
     // Stuck at 0 in the second phase: any entry bounds the step at once.
     if (std::fabs(d) <= floor) return false;
     quotient = 0.0L;
-    loosened = slack_of(w, i) / std::fabs(d);
+    loosened = harris_allowance(w, i) / std::fabs(d);
     return true;
   }
   if (d <= floor) return false;
   const long double level = std::max(w.values[i], 0.0L);
   quotient = level / d;
-  loosened = (level + slack_of(w, i)) / d;
+  loosened = (level + harris_allowance(w, i)) / d;
   return true;
 }
 
 // The row whose basic variable leaves when `var` enters; 0 when none bounds it. Entries below
-// the rounding floor are taken for zeros. Of the rows whose quotients lie within the loosened
-// bound of the tightest, the largest entry is the pivot (under Bland's rule, after a step
-// that left the objective where it was, the lowest-numbered basic variable among them).
+// the rounding floor (a fraction of the column's largest) are taken for zeros. Of the rows whose
+// quotients lie within the loosened bound of the tightest, the largest entry is the pivot (under
+// Bland's rule, after a step that left the objective where it was, the lowest-numbered basic
+// variable among them).
 int leaving_row(Work& w, int var, Phase phase) {
   for (int i = 1; i <= w.m; ++i) w.column[i] = entry(w, i, var);
   solve(w, w.column);
   long double column_size = 0.0L;
   for (int i = 1; i <= w.m; ++i) column_size = std::max(column_size, std::fabs(w.column[i]));
-  const long double floor = kRoundingTolerance * column_size;
+  const long double floor = w.rounding_floor * column_size;
   bool any = false;
   long double step_limit = 0.0L;
   for (int i = 1; i <= w.m; ++i) {
@@ -214,9 +220,9 @@ int leaving_row(Work& w, int var, Phase phase) {
   for (int i = 1; any && i <= w.m; ++i) {
     long double quotient, loosened;
     if (!bounds_step(w, i, phase, floor, quotient, loosened) || quotient > step_limit) continue;
-    const bool better = best == 0 || (w.degenerate ? w.basis[i] < w.basis[best]
-                                                   : std::fabs(w.column[i]) >
-                                                         std::fabs(w.column[best]));
+    const bool better =
+        best == 0 || (w.degenerate ? w.basis[i] < w.basis[best]
+                                   : std::fabs(w.column[i]) > std::fabs(w.column[best]));
     if (better) {
       best = i;
       best_quotient = quotient;
@@ -224,6 +230,21 @@ int leaving_row(Work& w, int var, Phase phase) {
   }
   w.degenerate = best != 0 && best_quotient == 0.0L;
   return best;
+}
+
+// The levels of the problem's basic variables are not below 0 by more than Harris's steps
+// can leave them, nor those of equality rows' slacks above it (artificial ones are the first
+// phase's to judge).
+bool levels_hold(const Work& w) {
+  for (int k = 1; k <= w.m; ++k) {
+    const int var = w.basis[k];
+    if (is_artificial(w, var)) continue;
+    const long double level = w.values[k];
+    const long double allowed = kLostFeasibility * (1.0L + std::fabs(level));
+    const bool fixed = var > w.n && problem.equality_row[var - w.n];
+    if (level < -allowed || (fixed && level > allowed)) return false;
+  }
+  return true;
 }
 
 Ending iterate(Work& w, Phase phase) {
@@ -244,6 +265,7 @@ Ending iterate(Work& w, Phase phase) {
     } else {
       std::fill(w.barred, w.barred + kVariableLimit, false);
     }
+    if (phase == Phase::optimality && !levels_hold(w)) return Ending::infeasible_again;
     const int var = entering_variable(w, phase);
     if (var == 0) return Ending::optimal;
     const int row = leaving_row(w, var, phase);
@@ -313,14 +335,16 @@ void record_optimum(const Work& w) {
   for (int k = 1; k <= m; ++k) {
     const int var = w.basis[k];
     problem.basis_vars[k] = var;
-    problem.x_values[var] = static_cast<double>(std::max(w.values[k], 0.0L) * problem.var_scale[var]);
+    problem.x_values[var] =
+        static_cast<double>(std::max(w.values[k], 0.0L) * problem.var_scale[var]);
   }
   int slot = 0;
   for (int var = 1; var <= n + m; ++var) {
     if (!is_basic(w, var)) problem.free_vars[++slot] = var;
   }
   long double z = 0.0L;
-  for (int j = 1; j <= n; ++j) z += static_cast<long double>(problem.c_vector[j]) * problem.x_values[j];
+  for (int j = 1; j <= n; ++j)
+    z += static_cast<long double>(problem.c_vector[j]) * problem.x_values[j];
   problem.z_value = static_cast<double>(z);
   // The tableau follows the basis where doubles can hold it (a failed rebuild keeps these
   // lists); nothing reads it after a solve but the next vvod_dop, which builds it anew.
@@ -333,18 +357,27 @@ TOutcome solve_precisely() {
   Work w;
   w.m = problem.tab_rows;
   w.n = problem.tab_vars;
-  start_basis(w);
-  if (iterate(w, Phase::feasibility) != Ending::optimal) return TOutcome::pending;
-  if (!feasible(w)) return TOutcome::infeasible;
-  switch (iterate(w, Phase::optimality)) {
-    case Ending::unbounded:
-      return TOutcome::unbounded;
-    case Ending::failed:
-      return TOutcome::pending;
-    case Ending::optimal:
-      break;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    // A round whose second phase lost feasibility did so through a pivot on a small entry:
+    // each round begins afresh and takes entries a thousand times larger for zeros.
+    w.rounding_floor = kRoundingTolerance * std::pow(1000.0L, round);
+    start_basis(w);
+    if (iterate(w, Phase::feasibility) != Ending::optimal) return TOutcome::pending;
+    if (!feasible(w)) return TOutcome::infeasible;
+    switch (iterate(w, Phase::optimality)) {
+      case Ending::unbounded:
+        return TOutcome::unbounded;
+      case Ending::failed:
+        return TOutcome::pending;
+      case Ending::infeasible_again:
+        continue;
+      case Ending::optimal:
+        break;
+    }
+    if (!drive_out_artificials(w) || !price(w, Phase::optimality)) return TOutcome::pending;
+    if (!levels_hold(w)) continue;
+    record_optimum(w);
+    return TOutcome::optimum;
   }
-  if (!drive_out_artificials(w) || !price(w, Phase::optimality)) return TOutcome::pending;
-  record_optimum(w);
-  return TOutcome::optimum;
+  return TOutcome::pending;
 }

@@ -16,6 +16,30 @@ bool pivot_registers_in_range() {
          problem.entering_var >= 1 && problem.entering_var <= n + m;
 }
 
+// The tableau's optimum, kept while the last resort looks for a better one.
+struct Answer {
+  double x[MaxDim + 1];
+  int basis[MaxDim + 1];
+  int free[MaxDim + 1];
+  double z;
+  double misfit;
+};
+
+void keep_answer(Answer& answer, double z) {
+  std::copy(problem.x_values, problem.x_values + MaxDim + 1, answer.x);
+  std::copy(problem.basis_vars, problem.basis_vars + MaxDim + 1, answer.basis);
+  std::copy(problem.free_vars, problem.free_vars + MaxDim + 1, answer.free);
+  answer.z = z;
+  answer.misfit = basic_solution_misfit();
+}
+
+double restore_answer(const Answer& answer) {
+  std::copy(answer.x, answer.x + MaxDim + 1, problem.x_values);
+  std::copy(answer.basis, answer.basis + MaxDim + 1, problem.basis_vars);
+  std::copy(answer.free, answer.free + MaxDim + 1, problem.free_vars);
+  return answer.z;
+}
+
 void end_solve(TOutcome outcome) {
   problem.outcome = outcome;
   problem.solve_done = true;
@@ -44,7 +68,10 @@ void action1() {
       return;
     }
     // Astray a second time: extended precision with fresh factors at every step decides.
-    // Should even that fail to finish, the tableau's answer is the best there is.
+    // Should even that fail to finish, or fit the rows worse, the tableau's answer is the best
+    // there is.
+    Answer tableau_answer;
+    keep_answer(tableau_answer, z);
     switch (solve_precisely()) {
       case TOutcome::infeasible:
         end_solve(TOutcome::infeasible);
@@ -54,7 +81,8 @@ void action1() {
         end_solve(TOutcome::unbounded);
         return;
       case TOutcome::optimum:
-        z = problem.z_value;
+        z = basic_solution_misfit() <= tableau_answer.misfit ? problem.z_value
+                                                             : restore_answer(tableau_answer);
         break;
       case TOutcome::pending:
         break;

@@ -18,7 +18,8 @@ void start(TRebuildRule rule) {
   problem.in_first_phase = false;
   problem.tableau_drifted = false;
   problem.unstable_pivots = rule != TRebuildRule::on_large_growth;
-  problem.refreshes_left = rule == TRebuildRule::on_large_growth ? kMaxRefreshes : kMaxCarefulRefreshes;
+  problem.refreshes_left =
+      rule == TRebuildRule::on_large_growth ? kMaxRefreshes : kMaxCarefulRefreshes;
   problem.degenerate_mode = false;
   problem.previous_lists_valid = false;
   scale_tableau();

@@ -1,6 +1,8 @@
 // The last-resort solver alone against glp_exact: a solve reaches it only when the tableau has
 // twice gone astray, which no ordinary problem provokes, so it is tested here on its own, on
 // the same random problems as the tableau (wide-range ones included).
+#include "engine/precise_simplex.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/precise_simplex.h"
 #include "engine/problem_state.h"
 #include "engine/scaling.h"
 #include "tests/support/engine_runner.h"
@@ -32,8 +33,9 @@ std::string ListsProblem(int rows, int vars) {
     ++seen[var];
   }
   for (int var = 1; var <= rows + vars; ++var) {
-    if (seen[var] != 1) return "variable " + std::to_string(var) + " is listed " +
-                               std::to_string(seen[var]) + " times\n";
+    if (seen[var] != 1)
+      return "variable " + std::to_string(var) + " is listed " + std::to_string(seen[var]) +
+             " times\n";
   }
   return "";
 }
