@@ -14,10 +14,8 @@ namespace {
 // extended precision leaves about 1e-19 of the products it subtracted, which a basis of
 // nearly parallel columns multiplies many times.
 constexpr long double kRoundingTolerance = 1e-15L;
-// See harris_allowance.
-constexpr long double kHarrisTolerance = 1e-9L;
 // A level below 0 by more than this fraction of one plus its size was not left there by
-// Harris's steps but by a pivot on a small entry: the second phase has lost feasibility.
+// rounding but by a pivot on a small entry: the second phase has lost feasibility.
 constexpr long double kLostFeasibility = 1e-7L;
 // Rounds of a solve whose second phase loses feasibility (see solve_precisely).
 constexpr int kMaxRounds = 4;
@@ -171,70 +169,50 @@ int entering_variable(const Work& w, Phase phase) {
   return best;
 }
 
-// How far below zero the step may leave a level (or an artificial variable stuck at 0 move),
-// in units of one plus the level: Harris's ratio test spends it on taking the largest pivot
-// among the rows that bound the step nearly as tightly as the tightest.
-long double harris_allowance(const Work& w, int i) {
-  return kHarrisTolerance * (1.0L + std::fabs(w.values[i]));
-}
-
-// True when row i bounds the step; quotient and the loosened bound then tell how far.
-bool bounds_step(const Work& w, int i, Phase phase, long double floor, long double& quotient,
-                 long double& loosened) {
+// The quotient of row i for the entering column, or -1 when the row does not bound the step.
+// An artificial variable still basic in the second phase stays at 0, so that any entry in its
+// row bounds the step at once. Entries at or below `floor` count as zeros.
+long double quotient(const Work& w, int i, Phase phase, long double floor) {
   const long double d = w.column[i];
   if (phase == Phase::optimality && is_artificial(w, w.basis[i])) {
-    // Stuck at 0 in the second phase: any entry bounds the step at once.
-    if (std::fabs(d) <= floor) return false;
-    quotient = 0.0L;
-    loosened = harris_allowance(w, i) / std::fabs(d);
-    return true;
+    return std::fabs(d) > floor ? 0.0L : -1.0L;
   }
-  if (d <= floor) return false;
-  const long double level = std::max(w.values[i], 0.0L);
-  quotient = level / d;
-  loosened = (level + harris_allowance(w, i)) / d;
-  return true;
+  return d > floor ? std::max(w.values[i], 0.0L) / d : -1.0L;
 }
 
 // The row whose basic variable leaves when `var` enters; 0 when none bounds it. Entries below
-// the rounding floor (a fraction of the column's largest) are taken for zeros. Of the rows whose
-// quotients lie within the loosened bound of the tightest, the largest entry is the pivot (under
-// Bland's rule, after a step that left the objective where it was, the lowest-numbered basic
-// variable among them).
+// the rounding floor (a fraction of the column's largest) are taken for zeros. Of the rows of
+// the smallest quotient, the largest entry is the pivot (under Bland's rule, after a step that
+// left the objective where it was, the lowest-numbered basic variable among them). No level
+// is let below zero on purpose: one that is, however little, would pass to the entering
+// variable divided by the pivot.
 int leaving_row(Work& w, int var, Phase phase) {
   for (int i = 1; i <= w.m; ++i) w.column[i] = entry(w, i, var);
   solve(w, w.column);
   long double column_size = 0.0L;
   for (int i = 1; i <= w.m; ++i) column_size = std::max(column_size, std::fabs(w.column[i]));
   const long double floor = w.rounding_floor * column_size;
-  bool any = false;
-  long double step_limit = 0.0L;
-  for (int i = 1; i <= w.m; ++i) {
-    long double quotient, loosened;
-    if (!bounds_step(w, i, phase, floor, quotient, loosened)) continue;
-    step_limit = any ? std::min(step_limit, loosened) : loosened;
-    any = true;
-  }
   int best = 0;
   long double best_quotient = 0.0L;
-  for (int i = 1; any && i <= w.m; ++i) {
-    long double quotient, loosened;
-    if (!bounds_step(w, i, phase, floor, quotient, loosened) || quotient > step_limit) continue;
-    const bool better =
-        best == 0 || (w.degenerate ? w.basis[i] < w.basis[best]
-                                   : std::fabs(w.column[i]) > std::fabs(w.column[best]));
+  for (int i = 1; i <= w.m; ++i) {
+    const long double q = quotient(w, i, phase, floor);
+    if (q < 0.0L) continue;
+    bool better = best == 0 || q < best_quotient;
+    if (!better && q == best_quotient) {
+      better = w.degenerate ? w.basis[i] < w.basis[best]
+                            : std::fabs(w.column[i]) > std::fabs(w.column[best]);
+    }
     if (better) {
       best = i;
-      best_quotient = quotient;
+      best_quotient = q;
     }
   }
   w.degenerate = best != 0 && best_quotient == 0.0L;
   return best;
 }
 
-// The levels of the problem's basic variables are not below 0 by more than Harris's steps
-// can leave them, nor those of equality rows' slacks above it (artificial ones are the first
-// phase's to judge).
+// The levels of the problem's basic variables are not below 0 by more than rounding, nor
+// those of equality rows' slacks above it (artificial ones are the first phase's to judge).
 bool levels_hold(const Work& w) {
   for (int k = 1; k <= w.m; ++k) {
     const int var = w.basis[k];

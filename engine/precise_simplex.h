@@ -8,7 +8,8 @@
 #include "engine/problem_state.h"
 
 // Solves the scaled problem of a_matrix, b_vector, c_vector and equality_row from the slack
-// basis (artificial variables where a slack cannot start). On an optimum, sets basis_vars,
-// free_vars, x_values and z_value for it; returns the outcome, or pending when it could not
-// finish (a singular basis or too many steps), leaving the state as it was.
+// basis (artificial variables where a slack cannot start). On an
+// optimum, sets basis_vars, free_vars, x_values and z_value for it; returns the outcome, or
+// pending when it could not finish (a basis it could not factor, too many steps, or
+// feasibility lost in every round), leaving the state as it was.
 TOutcome solve_precisely();
