@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/precise_simplex.h"
 #include "engine/problem_state.h"
+#include "engine/scaling.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/lp_problem.h"
 
@@ -114,6 +116,24 @@ TEST_P(EngineAllocations, NoneDuringTableauAndSolve) {
   EXPECT_TRUE(problem.solve_done);
   if (test_case.outcome != TOutcome::pending) {
     EXPECT_EQ(problem.outcome, test_case.outcome);
+  }
+}
+
+// The last resort, which solve reaches only on problems its tableau twice gets wrong, keeps
+// its work on the stack and in the state too.
+TEST_P(EngineAllocations, NoneInTheLastResort) {
+  const AllocationCase& test_case = GetParam();
+  LoadIntoEngine(test_case.lp);
+  vvod_dop();
+  scale_tableau();
+  allocations = 0;
+  counting = true;
+  const TOutcome outcome = solve_precisely();
+  counting = false;
+  unscale_tableau(test_case.lp.rows, test_case.lp.vars);
+  EXPECT_EQ(allocations, 0);
+  if (test_case.outcome != TOutcome::pending) {
+    EXPECT_EQ(outcome, test_case.outcome);
   }
 }
 
