@@ -41,6 +41,7 @@ struct Work {
   long double column[MaxDim + 1] = {};  // B^-1 times the entering column
   bool degenerate = false;              // the last step left the objective where it was
   long double rounding_floor = 0.0L;    // see leaving_row
+  long double shift[MaxDim + 1] = {};   // added to the right-hand sides, see leaving_row
   bool barred[kVariableLimit] = {};     // entered into a basis that could not be factored
 };
 
@@ -125,7 +126,7 @@ void solve_transposed(const Work& w, long double* v) {
 // Factors the basis and computes the levels and the multipliers of `phase`.
 bool price(Work& w, Phase phase) {
   if (!factor(w)) return false;
-  for (int i = 1; i <= w.m; ++i) w.values[i] = scaled_rhs(w, i);
+  for (int i = 1; i <= w.m; ++i) w.values[i] = scaled_rhs(w, i) + w.shift[i];
   solve(w, w.values);
   for (int k = 1; k <= w.m; ++k) w.prices[k] = cost(w, w.basis[k], phase);
   solve_transposed(w, w.prices);
@@ -169,12 +170,18 @@ int entering_variable(const Work& w, Phase phase) {
   return best;
 }
 
+// The slack of an equality row, fixed at 0.
+bool is_fixed(const Work& w, int var) {
+  return var > w.n && var <= w.n + w.m && problem.equality_row[var - w.n];
+}
+
 // The quotient of row i for the entering column, or -1 when the row does not bound the step.
-// An artificial variable still basic in the second phase stays at 0, so that any entry in its
-// row bounds the step at once. Entries at or below `floor` count as zeros.
+// An artificial variable or a fixed slack basic in the second phase stays at 0, so that any
+// entry in its row bounds the step at once. Entries at or below `floor` count as zeros.
 long double quotient(const Work& w, int i, Phase phase, long double floor) {
   const long double d = w.column[i];
-  if (phase == Phase::optimality && is_artificial(w, w.basis[i])) {
+  const int var = w.basis[i];
+  if (phase == Phase::optimality && (is_artificial(w, var) || is_fixed(w, var))) {
     return std::fabs(d) > floor ? 0.0L : -1.0L;
   }
   return d > floor ? std::max(w.values[i], 0.0L) / d : -1.0L;
@@ -208,6 +215,13 @@ int leaving_row(Work& w, int var, Phase phase) {
     }
   }
   w.degenerate = best != 0 && best_quotient == 0.0L;
+  // A leaving level just below 0 (rounding) would pass to the entering variable divided by
+  // the pivot, which may be small: the right-hand sides shift by what makes it exactly 0, a
+  // change far inside the rows' tolerance.
+  if (best != 0 && w.values[best] < 0.0L) {
+    const long double level = w.values[best];
+    for (int i = 1; i <= w.m; ++i) w.shift[i] -= level * entry(w, i, w.basis[best]);
+  }
   return best;
 }
 
@@ -259,6 +273,7 @@ Ending iterate(Work& w, Phase phase) {
 // row, or a right-hand side below 0.
 void start_basis(Work& w) {
   for (int i = 1; i <= w.m; ++i) {
+    w.shift[i] = 0.0L;
     const long double b = scaled_rhs(w, i);
     const bool slack_starts = !problem.equality_row[i] && b >= 0.0L;
     w.sign[i] = b < 0.0L ? -1.0L : 1.0L;
@@ -342,6 +357,9 @@ TOutcome solve_precisely() {
     start_basis(w);
     if (iterate(w, Phase::feasibility) != Ending::optimal) return TOutcome::pending;
     if (!feasible(w)) return TOutcome::infeasible;
+    // The second phase starts without artificial variables: one left basic at a level just
+    // off 0 would pass that level, divided by a small entry, to a variable that replaces it.
+    if (!drive_out_artificials(w)) return TOutcome::pending;
     switch (iterate(w, Phase::optimality)) {
       case Ending::unbounded:
         return TOutcome::unbounded;
@@ -352,8 +370,7 @@ TOutcome solve_precisely() {
       case Ending::optimal:
         break;
     }
-    if (!drive_out_artificials(w) || !price(w, Phase::optimality)) return TOutcome::pending;
-    if (!levels_hold(w)) continue;
+    if (!price(w, Phase::optimality) || !levels_hold(w)) continue;
     record_optimum(w);
     return TOutcome::optimum;
   }
