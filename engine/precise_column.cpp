@@ -1,41 +1,7 @@
 #include "engine/precise_column.h"
 
-#include <cmath>
-#include <utility>
-
 #include "engine/pivoting.h"
-
-namespace {
-
-// Overwrites rhs with the solution of w x = rhs; false when w is singular.
-bool solve_in_place(int m, long double* rhs) {
-  auto& w = problem.precise_matrix;
-  for (int k = 1; k <= m; ++k) {
-    int best = k;
-    for (int i = k + 1; i <= m; ++i) {
-      if (std::fabs(w[i][k]) > std::fabs(w[best][k])) best = i;
-    }
-    if (w[best][k] == 0.0L) return false;
-    if (best != k) {
-      for (int j = k; j <= m; ++j) std::swap(w[k][j], w[best][j]);
-      std::swap(rhs[k], rhs[best]);
-    }
-    for (int i = k + 1; i <= m; ++i) {
-      const long double f = w[i][k] / w[k][k];
-      if (f == 0.0L) continue;
-      for (int j = k + 1; j <= m; ++j) w[i][j] -= f * w[k][j];
-      rhs[i] -= f * rhs[k];
-    }
-  }
-  for (int k = m; k >= 1; --k) {
-    long double sum = rhs[k];
-    for (int j = k + 1; j <= m; ++j) sum -= w[k][j] * rhs[j];
-    rhs[k] = sum / w[k][k];
-  }
-  return true;
-}
-
-}  // namespace
+#include "engine/precise_lu.h"
 
 long double scaled_starting_entry(int i, int var) {
   const int n = problem.tab_vars;
@@ -54,6 +20,9 @@ bool compute_precise_column(int col) {
     if (var < 1 || var > x0_var()) return false;
     for (int i = 1; i <= m; ++i) w[i][k] = scaled_starting_entry(i, var);
   }
+  int swaps[MaxDim + 1];
+  if (!factor_precise_matrix(m, swaps)) return false;
   for (int i = 1; i <= m; ++i) y[i] = scaled_starting_entry(i, col);
-  return solve_in_place(m, y);
+  solve_with_factors(m, swaps, y);
+  return true;
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "engine/pivoting.h"
 #include "engine/precise_column.h"
+#include "engine/precise_lu.h"
 #include "engine/refresh.h"
 
 namespace {
@@ -66,61 +66,21 @@ long double cost(const Work& w, int var, Phase phase) {
          problem.cost_scale;
 }
 
-// LU factors of the basis matrix with partial pivoting, in place in precise_matrix.
+// LU factors of the basis matrix.
 bool factor(Work& w) {
   auto& a = problem.precise_matrix;
-  long double largest = 0.0L;
   for (int k = 1; k <= w.m; ++k) {
-    for (int i = 1; i <= w.m; ++i) {
-      a[i][k] = entry(w, i, w.basis[k]);
-      largest = std::max(largest, std::fabs(a[i][k]));
-    }
+    for (int i = 1; i <= w.m; ++i) a[i][k] = entry(w, i, w.basis[k]);
   }
-  for (int k = 1; k <= w.m; ++k) {
-    int best = k;
-    for (int i = k + 1; i <= w.m; ++i) {
-      if (std::fabs(a[i][k]) > std::fabs(a[best][k])) best = i;
-    }
-    if (std::fabs(a[best][k]) <= 1e-18L * largest) return false;
-    w.swaps[k] = best;
-    if (best != k) {
-      for (int j = 1; j <= w.m; ++j) std::swap(a[k][j], a[best][j]);
-    }
-    for (int i = k + 1; i <= w.m; ++i) {
-      const long double f = a[i][k] / a[k][k];
-      a[i][k] = f;
-      if (f == 0.0L) continue;
-      for (int j = k + 1; j <= w.m; ++j) a[i][j] -= f * a[k][j];
-    }
-  }
-  return true;
+  return factor_precise_matrix(w.m, w.swaps);
 }
 
 // v becomes B^-1 v.
-void solve(const Work& w, long double* v) {
-  const auto& a = problem.precise_matrix;
-  // The factorisation exchanged whole rows, multipliers included: all exchanges come first.
-  for (int k = 1; k <= w.m; ++k) std::swap(v[k], v[w.swaps[k]]);
-  for (int k = 1; k <= w.m; ++k) {
-    for (int i = k + 1; i <= w.m; ++i) v[i] -= a[i][k] * v[k];
-  }
-  for (int k = w.m; k >= 1; --k) {
-    for (int j = k + 1; j <= w.m; ++j) v[k] -= a[k][j] * v[j];
-    v[k] /= a[k][k];
-  }
-}
+void solve(const Work& w, long double* v) { solve_with_factors(w.m, w.swaps, v); }
 
 // v becomes B^-T v.
 void solve_transposed(const Work& w, long double* v) {
-  const auto& a = problem.precise_matrix;
-  for (int k = 1; k <= w.m; ++k) {
-    for (int j = 1; j < k; ++j) v[k] -= a[j][k] * v[j];
-    v[k] /= a[k][k];
-  }
-  for (int k = w.m; k >= 1; --k) {
-    for (int i = k + 1; i <= w.m; ++i) v[k] -= a[i][k] * v[i];
-  }
-  for (int k = w.m; k >= 1; --k) std::swap(v[k], v[w.swaps[k]]);
+  solve_transposed_with_factors(w.m, w.swaps, v);
 }
 
 // Factors the basis and computes the levels and the multipliers of `phase`.

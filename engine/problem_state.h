@@ -11,6 +11,7 @@
 //   simplex_step.cpp       action1..action4 and chto_esli: one simplex step
 //   feasible_start.cpp     equality rows and the first phase (a feasible basis or none)
 //   basic_solution.cpp     the optimum's values solved afresh from the stored problem
+//   precise_lu.h/.cpp      LU factors in extended precision, for the two below
 //   precise_column.h/.cpp  one tableau column solved afresh in extended precision
 //   precise_simplex.h/.cpp the last resort: a revised simplex method in extended precision
 //   refresh.h/.cpp         the tableau of the current basis rebuilt from the stored problem
