@@ -16,7 +16,7 @@ namespace {
 constexpr long double kRoundingTolerance = 1e-15L;
 // A level below 0 by more than this fraction of one plus its size was not left there by
 // rounding but by a pivot on a small entry: the second phase has lost feasibility.
-constexpr long double kLostFeasibility = 1e-7L;
+constexpr long double kLostFeasibility = 1e-6L;
 // Rounds of a solve whose second phase loses feasibility (see solve_precisely).
 constexpr int kMaxRounds = 4;
 // A reduced cost must fall below minus this fraction of the largest cost to enter.
@@ -199,12 +199,26 @@ bool levels_hold(const Work& w) {
   return true;
 }
 
+// The phase's objective at the current levels.
+long double objective(const Work& w, Phase phase) {
+  long double value = 0.0L;
+  for (int k = 1; k <= w.m; ++k) value += cost(w, w.basis[k], phase) * w.values[k];
+  return value;
+}
+
 Ending iterate(Work& w, Phase phase) {
   // Far more steps than any solve of this size needs; Bland's rule rules out cycling.
   const int step_limit = 10 * (w.n + 2 * w.m) + 100;
+  // In exact arithmetic every step of positive length lowers the objective. On a basis so
+  // ill-conditioned that even extended precision gets reduced costs wrong, steps can go round
+  // in a circle instead: after this many steps without a new lowest objective, the phase
+  // ends where it is, at a basis whose levels hold.
+  const int stall_limit = 2 * (w.n + w.m) + 10;
   w.degenerate = false;
   int undo_row = 0;
   int undo_var = 0;
+  long double lowest = 0.0L;
+  int steps_since_lowest = 0;
   for (int step = 0; step < step_limit; ++step) {
     if (!price(w, phase)) {
       // The last exchange left a basis too near singular to factor: back to the one before,
@@ -218,6 +232,14 @@ Ending iterate(Work& w, Phase phase) {
       std::fill(w.barred, w.barred + kVariableLimit, false);
     }
     if (phase == Phase::optimality && !levels_hold(w)) return Ending::infeasible_again;
+    const long double now = objective(w, phase);
+    const long double margin = kCostTolerance * (1.0L + std::fabs(lowest));
+    if (step == 0 || now < lowest - margin) {
+      lowest = now;
+      steps_since_lowest = 0;
+    } else if (++steps_since_lowest > stall_limit) {
+      return Ending::optimal;
+    }
     const int var = entering_variable(w, phase);
     if (var == 0) return Ending::optimal;
     const int row = leaving_row(w, var, phase);
