@@ -50,6 +50,11 @@ enum class Ending { optimal, unbounded, infeasible_again, failed };
 
 bool is_artificial(const Work& w, int var) { return var > w.n + w.m; }
 
+// The slack of an equality row, fixed at 0.
+bool is_fixed(const Work& w, int var) {
+  return var > w.n && var <= w.n + w.m && problem.equality_row[var - w.n];
+}
+
 long double entry(const Work& w, int i, int var) {
   if (is_artificial(w, var)) return var - w.n - w.m == i ? w.sign[i] : 0.0L;
   return scaled_starting_entry(i, var);
@@ -106,9 +111,9 @@ bool is_basic(const Work& w, int var) {
   return false;
 }
 
-// Artificial variables never enter, nor do the slacks of equality rows (fixed at 0).
+// Fixed slacks never enter (nor do artificial variables, which entering_variable leaves out).
 bool may_enter_precisely(const Work& w, int var) {
-  return (var <= w.n || !problem.equality_row[var - w.n]) && !w.barred[var] && !is_basic(w, var);
+  return !is_fixed(w, var) && !w.barred[var] && !is_basic(w, var);
 }
 
 // The most negative reduced cost, or under Bland's rule (after a step that left the objective
@@ -128,11 +133,6 @@ int entering_variable(const Work& w, Phase phase) {
     if (w.degenerate) break;  // Bland: the first one found has the lowest number
   }
   return best;
-}
-
-// The slack of an equality row, fixed at 0.
-bool is_fixed(const Work& w, int var) {
-  return var > w.n && var <= w.n + w.m && problem.equality_row[var - w.n];
 }
 
 // The quotient of row i for the entering column, or -1 when the row does not bound the step.
@@ -193,8 +193,7 @@ bool levels_hold(const Work& w) {
     if (is_artificial(w, var)) continue;
     const long double level = w.values[k];
     const long double allowed = kLostFeasibility * (1.0L + std::fabs(level));
-    const bool fixed = var > w.n && problem.equality_row[var - w.n];
-    if (level < -allowed || (fixed && level > allowed)) return false;
+    if (level < -allowed || (is_fixed(w, var) && level > allowed)) return false;
   }
   return true;
 }
@@ -290,8 +289,7 @@ bool drive_out_artificials(Work& w) {
       if (is_basic(w, var)) continue;
       long double e = 0.0L;
       for (int i = 1; i <= w.m; ++i) e += row[i] * entry(w, i, var);
-      const bool barred = var > w.n && problem.equality_row[var - w.n];
-      const long double size = std::fabs(e) * (barred ? 1e-6L : 1.0L);
+      const long double size = std::fabs(e) * (is_fixed(w, var) ? 1e-6L : 1.0L);
       if (size > best_size) {
         best = var;
         best_size = size;
@@ -321,8 +319,8 @@ void record_optimum(const Work& w) {
   for (int j = 1; j <= n; ++j)
     z += static_cast<long double>(problem.c_vector[j]) * problem.x_values[j];
   problem.z_value = static_cast<double>(z);
-  // The tableau follows the basis where doubles can hold it (a failed rebuild keeps these
-  // lists); nothing reads it after a solve but the next vvod_dop, which builds it anew.
+  // The tableau follows the new lists where doubles can hold it (a failed rebuild keeps them),
+  // so that solve unscales it row by row by the right basic variables.
   refresh_tableau(false);
 }
 
