@@ -13,6 +13,7 @@
 #include "engine/problem_state.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/glpk_reference.h"
+#include "tests/support/glpk_test_environment.h"
 #include "tests/support/lp_problem.h"
 
 namespace {
@@ -25,14 +26,7 @@ constexpr double kWideRangeRowTolerance = 1e-9;
 // More failures than this in one test print only their count.
 constexpr int kFailuresShown = 5;
 
-class GlpkEnvironment : public testing::Environment {
- public:
-  void SetUp() override { glp_term_out(GLP_OFF); }
-  // GLPK keeps its environment until told otherwise; freeing it keeps LeakSanitizer quiet.
-  void TearDown() override { glp_free_env(); }
-};
-[[maybe_unused]] testing::Environment* const glpk_environment =
-    testing::AddGlobalTestEnvironment(new GlpkEnvironment);
+[[maybe_unused]] testing::Environment* const glpk_environment = QuietGlpkForTests();
 
 bool ZAgrees(double z, double reference) {
   return std::fabs(z - reference) <= kZRelativeTolerance * std::max(1.0, std::fabs(reference));

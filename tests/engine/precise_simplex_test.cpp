@@ -15,6 +15,7 @@
 #include "engine/scaling.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/glpk_reference.h"
+#include "tests/support/glpk_test_environment.h"
 #include "tests/support/lp_problem.h"
 
 namespace {
@@ -59,13 +60,7 @@ std::string Disagreement(const LpProblem& lp, TOutcome ours, const ReferenceResu
   return text;
 }
 
-class GlpkQuiet : public testing::Environment {
- public:
-  void SetUp() override { glp_term_out(GLP_OFF); }
-  void TearDown() override { glp_free_env(); }
-};
-[[maybe_unused]] testing::Environment* const glpk_quiet =
-    testing::AddGlobalTestEnvironment(new GlpkQuiet);
+[[maybe_unused]] testing::Environment* const glpk_environment = QuietGlpkForTests();
 
 // Every family and shape up to 8 x 8, plain and with coefficients over six decades, then
 // larger dense shapes up to 40 x 40.
