@@ -3,19 +3,23 @@
 // hear from the engine only through the listener of engine_listener.h.
 //
 // Which file holds what:
-//   problem_state.h/.cpp   the state, the one instance `problem`, capacity
-//   engine_listener.h/.cpp notifications to the main window
-//   tableau.cpp            vvod_dop: the starting tableau with one slack per row
-//   pivoting.h/.cpp        tolerance, pricing, ratio test and pivot shared by both phases
-//   scaling.h/.cpp         powers of 2 that bring the tableau's entries near 1 while solving
-//   simplex_step.cpp       action1..action4 and chto_esli: one simplex step
-//   feasible_start.cpp     equality rows and the first phase (a feasible basis or none)
-//   basic_solution.cpp     the optimum's values solved afresh from the stored problem
-//   precise_lu.h/.cpp      LU factors in extended precision, for the two below
-//   precise_column.h/.cpp  one tableau column solved afresh in extended precision
-//   precise_simplex.h/.cpp the last resort: a revised simplex method in extended precision
-//   refresh.h/.cpp         the tableau of the current basis rebuilt from the stored problem
-//   solve.cpp              solve: the loop that repeats the step until an outcome
+//   problem_state.h/.cpp     the state, the one instance `problem`, capacity
+//   engine_listener.h/.cpp   notifications to the main window
+//   solve_work.h/.cpp        the solver's own work fields, private to the engine
+//   tolerances.h             every tolerance of the floating-point path, with its unit
+//   tableau.cpp              vvod_dop: the starting tableau with one slack per row
+//   pivoting.h/.cpp          pricing, ratio test and pivot shared by both phases
+//   scaling.h/.cpp           powers of 2 that bring the tableau's entries near 1 while solving
+//   simplex_step.cpp         action1..action4 and chto_esli: one simplex step
+//   feasible_start.h/.cpp    equality rows and the first phase (a feasible basis or none)
+//   float_solve.cpp          the floating-point loop: a candidate basis and outcome
+//   exact_problem.h/.cpp     the stored problem as exact rationals and integral rows
+//   exact_linear_solve.h/.cpp  square integer systems solved exactly (p-adic lifting)
+//   certificate.h/.cpp       the certificates of the three outcomes and their exact check
+//   basis_certificate.h/.cpp the certificate that a basis claims, worked out exactly
+//   exact_finish.h/.cpp      the exact simplex method, where a certificate failed
+//   exact_results.h/.cpp     the certified values as rationals, and their texts
+//   solve.cpp                solve: the loop, the certificate, the exact finish, the outcome
 //
 // Tableau layout, with m = tab_rows and n = tab_vars:
 //   rows 1..m constraints, row m+1 the objective, row m+2 the first phase's objective;
@@ -25,25 +29,12 @@
 // tableau column of a variable never moves, whichever slot or row names it.
 #pragma once
 
-#include <array>
-
 #include "engine/engine_listener.h"
 
 inline constexpr int MaxDim = 100;
 
-constexpr std::array<double, MaxDim + 1> ones() {
-  std::array<double, MaxDim + 1> all{};
-  for (double& one : all) one = 1.0;
-  return all;
-}
-
 // How the last solve ended.
 enum class TOutcome { pending, optimum, infeasible, unbounded };
-
-// When a solve rebuilds its tableau from the stored problem: once pivots have grown its
-// entries past a large limit, or past a small one (a solve begun again after its optimum
-// missed the stored rows).
-enum class TRebuildRule { on_large_growth, on_small_growth };
 
 struct TProblemState {
   // Counts. entry_* describe the grids the user types into; tab_* the problem solved.
@@ -78,65 +69,13 @@ struct TProblemState {
   int entering_var = 0;  // p = free_vars[pivot_col]; its tableau column is p
   int pivot_row = 0;     // r, 1..m
 
-  bool solution_found = false;  // the optimality test found the optimum
-  bool solve_done = false;      // the solve loop has ended (any outcome)
+  bool solution_found = false;  // the optimum is found and certified
+  bool solve_done = false;      // the solve has ended (any outcome)
   TOutcome outcome = TOutcome::pending;
 
-  // The optimum's z, unrounded (the notification carries it rounded).
+  // The optimum's z: the double nearest the exact value (the notification carries it
+  // rounded to a whole number; exact_results.h has the exact value and its texts).
   double z_value = 0.0;
-
-  // Scaling while solving, by powers of 2: one unit of tableau variable v is var_scale[v] of
-  // the problem's own units, and the objective row holds cost_scale times z. All 1 outside
-  // solve, so the tableau is then the plain one; solve sets them so that the rows and columns
-  // it compares with the tolerance are of size about 1, and undoes them when it ends.
-  std::array<double, MaxDim + 1> var_scale = ones();
-  double cost_scale = 1.0;
-
-  // Work space of the final basis matrix, for computing the optimum's values afresh, and a
-  // copy of the tableau while it is rebuilt.
-  double basis_matrix[MaxDim + 1][MaxDim + 1] = {};
-
-  // Work space of one tableau column computed afresh in extended precision, which tells a
-  // small true entry from what cancellation left of a zero (see precise_column.h).
-  long double precise_matrix[MaxDim + 1][MaxDim + 1] = {};
-  long double precise_column[MaxDim + 1] = {};
-
-  // The largest product that an elimination has subtracted since the tableau was last built
-  // (pivots on small entries make them large, and the rounding error with them). Past a limit
-  // the tableau has drifted, and solve rebuilds the tableau of the current basis from the
-  // stored problem, at most refreshes_left more times.
-  double pivot_growth = 1.0;
-  bool tableau_drifted = false;
-  int refreshes_left = 0;
-  // The first phase is on: x0 (column n+m+2, slot n+1 while non-basic) and its objective
-  // (row m+2) are in the tableau. x0_column is x0's column among the stored rows, scaled,
-  // so that a rebuilt tableau can hold it too.
-  bool in_first_phase = false;
-  double x0_column[MaxDim + 1] = {};
-
-  // The lists before the last pivot of the second phase, for a rebuild that finds the basis
-  // after it singular in the stored numbers (the pivot was on rounding).
-  int previous_free_vars[MaxDim + 1] = {};
-  int previous_basis_vars[MaxDim + 1] = {};
-  bool previous_lists_valid = false;
-
-  // An optimum whose values did not fit the stored rows: the solve starts again from the
-  // starting tableau with the stricter rule for rebuilding it (see TRebuildRule); should its
-  // optimum miss them too, the revised simplex method of precise_simplex.h decides.
-  bool restart_requested = false;
-  TRebuildRule rebuild_rule = TRebuildRule::on_large_growth;
-
-  // The tableau drifted in this solve: the optimum's values are then solved afresh from the
-  // stored problem.
-  bool unstable_pivots = false;
-
-  // Anti-cycling: set after a pivot that left z where it was; while set, pricing and the
-  // ratio test follow Bland's rule. Cleared by the next pivot that lowers z.
-  bool degenerate_mode = false;
-
-  // No pivot since the tableau was built or rebuilt from the stored problem: its entries carry
-  // no more rounding than one elimination pass, so the ratio test may trust smaller ones.
-  bool tableau_fresh = false;
 };
 
 // The one problem of the program.
@@ -155,19 +94,26 @@ inline constexpr int MaxRowsPlusVars = MaxDim - 3;
 // variables in their own slots. Leaves flags, registers and x_values alone.
 void vvod_dop();
 
-// Optimality test on the objective row: chooses pivot_col and entering_var, or performs the
-// solution-found actions (z, notification, solution_found, chto_esli, solve_done).
+// Optimality test on the objective row: chooses pivot_col and entering_var, or, when no
+// cost is negative, ends the floating-point loop with the optimum as its candidate (solve
+// announces it once it is certified).
 void action1();
 // Reserves a row for a what-if constraint (tab_rows + 1) and asks for the what-if button.
 void chto_esli();
 // Ratio test and exchange: chooses pivot_row and swaps the numbers in the two lists, or,
-// when no row bounds the entering variable, ends the solve as unbounded.
+// when no row bounds the entering variable, ends the loop with "unbounded" as its candidate.
 void action2();
 // Divides the pivot row by the pivot element.
 void action3();
 // Clears the pivot column from every other row and records the values of the new basis.
 void action4();
 
-// Solves the problem in the tableau: a feasible start first when the origin is not one,
-// then simplex steps until an outcome. Does nothing once solve_done is set.
+// The floating-point loop alone: a feasible start first when the origin is not one, then
+// simplex steps until no cost is negative or no row bounds the entering column. Leaves a
+// candidate basis in basis_vars and free_vars and announces nothing; allocates nothing.
+void float_solve();
+
+// The certified solve: the floating-point loop, then the exact certificate of its outcome,
+// then, only where that fails, the exact finish; then the outcome is announced. Does nothing
+// once solve_done is set.
 void solve();

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/problem_state.h"
+#include "engine/solve_work.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int limited(int e) { return std::clamp(e, -kExponentLimit, kExponentLimit); }
 // Multiplies every entry by the scale of its column over the scale of its row's basic
 // variable (direction 1), or the other way round (direction -1).
 void rescale(int m, int n, int direction) {
-  const auto& scale = problem.var_scale;
+  const auto& scale = solve_work.var_scale;
   const int rhs = n + m + 1;
   for (int i = 1; i <= m; ++i) {
     double* row = problem.tableau[i];
@@ -57,7 +57,7 @@ void rescale(int m, int n, int direction) {
     }
   }
   double* cost = problem.tableau[m + 1];
-  const double factor = problem.cost_scale;
+  const double factor = solve_work.cost_scale;
   for (int v = 1; v <= rhs; ++v) {
     const double unit = v < rhs ? scale[v] : 1.0;
     cost[v] = direction > 0 ? cost[v] * unit * factor : cost[v] / unit / factor;
@@ -87,8 +87,8 @@ void scale_tableau() {
   // Numbers between 1/16 and 2^kPlainSpread, as typed integers mostly are, are left as they
   // are: their tableau is of the size the tolerances expect, and scaling would buy nothing.
   if (low > high || (low >= -4 && high <= kPlainSpread)) {
-    problem.var_scale = ones();
-    problem.cost_scale = 1.0;
+    solve_work.var_scale = all_ones();
+    solve_work.cost_scale = 1.0;
     return;
   }
   // Geometric scaling, rows then columns, a few rounds: entries of one row or column that
@@ -132,16 +132,14 @@ void scale_tableau() {
   const int cost_exp = -geometric_middle(
       n, [&](int j) { return binary_exponent(problem.c_vector[j]); },
       [&](int j) { return var_exp[j]; });
-  for (int v = 1; v <= n + m; ++v) problem.var_scale[v] = std::ldexp(1.0, var_exp[v]);
-  problem.var_scale[n + m + 1] = problem.var_scale[n + m + 2] = 1.0;  // b's column, x0
-  problem.cost_scale = std::ldexp(1.0, limited(cost_exp));
+  for (int v = 1; v <= n + m; ++v) solve_work.var_scale[v] = std::ldexp(1.0, var_exp[v]);
+  solve_work.var_scale[n + m + 1] = solve_work.var_scale[n + m + 2] = 1.0;  // b's column, x0
+  solve_work.cost_scale = std::ldexp(1.0, limited(cost_exp));
   rescale(m, n, 1);
 }
 
-void apply_scale() { rescale(problem.tab_rows, problem.tab_vars, 1); }
-
 void unscale_tableau(int m, int n) {
   rescale(m, n, -1);
-  problem.var_scale = ones();
-  problem.cost_scale = 1.0;
+  solve_work.var_scale = all_ones();
+  solve_work.cost_scale = 1.0;
 }

@@ -6,8 +6,5 @@
 // Chooses the exponents from a_matrix, b_vector and c_vector and rescales the current tableau.
 void scale_tableau();
 
-// Rescales a plain tableau just built by vvod_dop into the exponents chosen by scale_tableau.
-void apply_scale();
-
 // Returns the tableau of m rows and n variables to plain numbers and the exponents to 0.
 void unscale_tableau(int m, int n);

@@ -1,58 +1,104 @@
-#include "engine/feasible_start.h"
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/basis_certificate.h"
+#include "engine/certificate.h"
+#include "engine/exact_finish.h"
+#include "engine/exact_problem.h"
+#include "engine/exact_results.h"
 #include "engine/pivoting.h"
-#include "engine/refresh.h"
-#include "engine/scaling.h"
 
 namespace {
 
-// Rebuilding the tableau costs about as much as m pivots; a solve that keeps drifting gets
-// this many and then goes on with what it has.
-constexpr int kMaxRefreshes = 20;
-constexpr int kMaxCarefulRefreshes = 400;
+// The certified values: x from the certificate's point, each slack from its stored row
+// (b_i - a_i.x, over the row's integral factor), z = c.x.
+void record_exact_results(const TExactProblem& p, const TCertificate& cert) {
+  const int n = p.vars;
+  const int m = p.rows;
+  exact_results.values.assign(n + m + 1, 0);
+  exact_results.z = 0;
+  exact_results.available = cert.outcome != TOutcome::infeasible;
+  if (!exact_results.available) return;
+  const TRationalVector& x = cert.x;
+  for (int j = 0; j < n; ++j) exact_results.values[j + 1] = x.at(j);
+  mpz_class sum;
+  for (int i = 0; i < m; ++i) {
+    sum = p.b[i] * x.denominator;
+    for (int j = 0; j < n; ++j) sum -= p.at(i, j) * x.numerators[j];
+    mpq_class slack(sum, p.row_factor[i] * x.denominator);
+    slack.canonicalize();
+    exact_results.values[n + i + 1] = slack;
+  }
+  sum = 0;
+  for (int j = 0; j < n; ++j) sum += p.cost[j] * x.numerators[j];
+  exact_results.z = mpq_class(sum, p.cost_factor * x.denominator);
+  exact_results.z.canonicalize();
+  for (int v = 1; v <= n + m; ++v) problem.x_values[v] = nearest_double(exact_results.values[v]);
+  problem.z_value = nearest_double(exact_results.z);
+}
 
-// From the starting tableau to a feasible basis (or the infeasible outcome).
-void start(TRebuildRule rule) {
-  problem.rebuild_rule = rule;
-  problem.restart_requested = false;
-  problem.pivot_growth = 1.0;
-  problem.in_first_phase = false;
-  problem.tableau_drifted = false;
-  problem.unstable_pivots = rule != TRebuildRule::on_large_growth;
-  problem.refreshes_left =
-      rule == TRebuildRule::on_large_growth ? kMaxRefreshes : kMaxCarefulRefreshes;
-  problem.degenerate_mode = false;
-  problem.previous_lists_valid = false;
-  scale_tableau();
-  problem.tableau_fresh = true;
-  find_feasible_start();
-  record_basic_solution();
-  refresh_if_drifted();
+// A first phase that proposed "infeasible" leaves x0 basic; the lists of the state name
+// variables 1..n+m only, so x0's row goes to the variable of slot n+1.
+void drop_x0_from_lists() {
+  const int x0 = x0_var();
+  for (int i = 1; i <= problem.tab_rows; ++i) {
+    if (problem.basis_vars[i] == x0)
+      problem.basis_vars[i] = problem.free_vars[problem.tab_vars + 1];
+  }
+}
+
+// The loop's candidate if its certificate holds, else the exact finish's outcome.
+void settle_outcome() {
+  TExactProblem exact;
+  load_exact_problem(exact);
+  TCertificate certificate;
+  if (certificate_of_basis(exact, certificate) && certificate_holds(exact, certificate)) {
+    drop_x0_from_lists();
+  } else {
+    solve_work.exact_finish_used = true;
+    certificate = exact_finish(exact);
+    if (!certificate_holds(exact, certificate)) {
+      // The exact method proves what it finds; an unproven outcome is never shown.
+      std::fputs("simplex: the exact method's certificate failed its check\n", stderr);
+      std::abort();
+    }
+  }
+  problem.outcome = certificate.outcome;
+  record_exact_results(exact, certificate);
+  exact_results.certificate = std::move(certificate);
+}
+
+// The outcome's actions, in the method's order once it is certain.
+void announce_outcome() {
+  switch (problem.outcome) {
+    case TOutcome::optimum: {
+      const mpq_class whole(mpz_class(whole_number_text(exact_results.z)));
+      notify_solution_found(nearest_double(whole));
+      problem.solution_found = true;
+      chto_esli();
+      break;
+    }
+    case TOutcome::unbounded:
+      // A bounding constraint may be added.
+      chto_esli();
+      break;
+    case TOutcome::infeasible:
+    case TOutcome::pending:
+      break;
+  }
+  problem.solve_done = true;
+  notify_outcome(problem.outcome);
 }
 
 }  // namespace
 
 void solve() {
-  if (problem.solve_done) return;
-  if (!solve_fits(problem.tab_rows, problem.tab_vars)) return;
-  const int m = problem.tab_rows;
-  const int n = problem.tab_vars;
-  start(TRebuildRule::on_large_growth);
-  while (!problem.solve_done) {
-    action1();
-    if (problem.restart_requested) {
-      vvod_dop();
-      start(TRebuildRule::on_small_growth);
-      continue;
-    }
-    if (!problem.solution_found) {
-      action2();
-      if (!problem.solve_done) {
-        action3();
-        action4();
-        refresh_if_drifted();
-      }
-    }
-    notify_refresh();
-  }
-  unscale_tableau(m, n);
+  if (problem.solve_done || !solve_fits(problem.tab_rows, problem.tab_vars)) return;
+  exact_results = TExactResults{};  // the last solve's results are not this one's
+  float_solve();
+  settle_outcome();
+  announce_outcome();
+  // The refresh of the pass that ended the loop, now that its outcome is settled.
+  if (solve_work.passes > 0) notify_refresh();
 }

@@ -1,77 +1,44 @@
-// The engine alone on fuzzer-chosen problems as the windows can give them: 32-bit integers of
-// any size in the typed rows, decimal numbers huge and tiny in what-if rows, any row kinds. Every
-// solve must end with an outcome, stay inside the arrays (the sanitizers watch that) and report
-// only optima that are feasible.
-#include <fuzzer/FuzzedDataProvider.h>
+// The engine alone on fuzzer-chosen problems as the windows can give them. Every solve must
+// end with an outcome whose certificate passes the exact check on the problem as loaded (kept
+// apart from the state the solve works in), with the values it shows the doubles nearest the
+// certified ones, and stay inside the arrays (the sanitizers watch that).
+#include <cstdio>
+#include <cstdlib>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-
+#include "engine/certificate.h"
+#include "engine/exact_problem.h"
+#include "engine/exact_results.h"
 #include "engine/problem_state.h"
-#include "fuzz/problem_check.h"
+#include "fuzz/fuzzed_problem.h"
 
 namespace {
 
-// The numbers of one problem come as the windows give them: the entry grids' rows and costs
-// are 32-bit integers, whose sizes lie in one band of at most 2^band_width (starting anywhere
-// from 1 to 2^24, so problems are huge or small as a whole, as when a user works in other
-// units), and zeros; what-if rows hold any decimal numbers, in a band of their own starting
-// anywhere from 2^-20 to 2^20.
-struct NumberBand {
-  int low_exponent;
-  int width;
-  bool integers;
-};
+TProblemState loaded;
 
-NumberBand consume_band(FuzzedDataProvider& in, bool integers) {
-  NumberBand band;
-  band.integers = integers;
-  band.low_exponent =
-      integers ? in.ConsumeIntegralInRange(0, 24) : in.ConsumeIntegralInRange(-20, 20);
-  band.width = in.ConsumeIntegralInRange(0, integers ? 6 : 10);
-  return band;
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "engine_fuzz: %s\n", what);
+  std::abort();
 }
-
-double consume_number(FuzzedDataProvider& in, const NumberBand& band) {
-  const int kind = in.ConsumeIntegralInRange(0, 7);
-  if (kind == 0) return 0.0;
-  const double sign = kind % 2 == 0 ? -1.0 : 1.0;
-  const int exponent = band.low_exponent + in.ConsumeIntegralInRange(0, band.width);
-  double size = std::ldexp(in.ConsumeFloatingPointInRange(1.0, 2.0), exponent);
-  if (band.integers) size = std::fmin(std::round(size), 2147483647.0);
-  return sign * size;
-}
-
-OriginalRow rows[MaxDim + 1];
-double costs[MaxDim + 1];
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzedDataProvider in(data, size);
-  const int m = in.ConsumeIntegralInRange(1, 12);
-  const int n = in.ConsumeIntegralInRange(1, 12);
-  problem = TProblemState{};
-  problem.entry_rows = problem.tab_rows = m;
-  problem.entry_vars = problem.tab_vars = n;
-  const NumberBand grid = consume_band(in, true);
-  const NumberBand what_if = consume_band(in, false);
-  const int what_if_rows = in.ConsumeIntegralInRange(0, std::min(2, m - 1));
-  for (int i = 1; i <= m; ++i) {
-    const bool typed_row = i <= m - what_if_rows;
-    const NumberBand& band = typed_row ? grid : what_if;
-    for (int j = 1; j <= n; ++j) rows[i].a[j] = problem.a_matrix[i][j] = consume_number(in, band);
-    rows[i].b = problem.b_vector[i] = consume_number(in, band);
-    // What-if rows are always <= rows.
-    rows[i].equality = problem.equality_row[i] = typed_row && in.ConsumeIntegralInRange(0, 3) == 0;
-  }
-  for (int j = 1; j <= n; ++j) costs[j] = problem.c_vector[j] = consume_number(in, grid);
-
+  fuzzed::load_problem(data, size, loaded);
+  problem = loaded;
   vvod_dop();
   solve();
 
-  if (!problem.solve_done || problem.outcome == TOutcome::pending) std::abort();
-  if (problem.outcome == TOutcome::optimum) check_optimum(rows, m, costs, n);
+  if (!problem.solve_done || problem.outcome == TOutcome::pending) fail("no outcome");
+  TExactProblem exact;
+  load_exact_problem(exact, loaded);
+  const TCertificate& certificate = exact_results.certificate;
+  if (certificate.outcome != problem.outcome) fail("the certificate is of another outcome");
+  if (!certificate_holds(exact, certificate)) fail("the certificate does not hold");
+  if (problem.outcome == TOutcome::infeasible) return 0;
+  for (int j = 1; j <= loaded.tab_vars; ++j) {
+    if (problem.x_values[j] != nearest_double(certificate.x.at(j - 1))) {
+      fail("a shown value is not the certified one");
+    }
+  }
   return 0;
 }

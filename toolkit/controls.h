@@ -17,13 +17,19 @@ class TLabel : public QLabel {
 
   QString caption() const { return text(); }
   void set_caption(const QString& caption);
+  // The label widens no further than `width`; a longer caption is drawn cut short with "…".
+  void set_widest(int width);
+  // True when the caption is drawn cut short.
+  bool elided() const;
 
  protected:
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void fit_caption();
   int design_width_;
+  int widest_ = 0;  // 0: no limit
 };
 
 class TButton : public QPushButton {

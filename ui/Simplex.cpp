@@ -3,11 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/exact_results.h"
 #include "engine/problem_state.h"
 #include "ui/Form_chto_esli.h"
+#include "ui/Option_the_programm.h"
 #include "ui/capacity_message.h"
 #include "ui/entry_cells.h"
-#include "ui/Option_the_programm.h"
 
 TForm1* Form1 = nullptr;
 
@@ -20,9 +21,6 @@ constexpr char kSignMessage[] = "Проверьте ячейку в столбц
 constexpr char kInfeasibleMessage[] = "Система ограничений несовместна: допустимых решений нет";
 constexpr char kUnboundedMessage[] = "Целевая функция не ограничена снизу: минимума нет";
 
-// Unrounded values in the results' tooltips carry this many significant digits.
-constexpr int kHintDigits = 10;
-
 // A message box: `pattern` with its placeholders filled with `numbers` in decimal digits.
 void report(const char* pattern, std::initializer_list<int> numbers) {
   QStringList texts;
@@ -30,9 +28,7 @@ void report(const char* pattern, std::initializer_list<int> numbers) {
   tk::show_message(tk::format_text(QString::fromUtf8(pattern), texts));
 }
 
-double value_of_variable(int var) {
-  return var >= 1 && var <= MaxDim ? problem.x_values[var] : 0.0;
-}
+QString text_of(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -51,6 +47,9 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
 
   z_min = new tk::TLabel(area, 16, 432, 51, 16, QStringLiteral("z_min = "));
   z_min->setFont(tk::ui_font(13));
+  // A whole number of hundreds of digits stays inside the window, cut short; its tooltip
+  // holds it whole.
+  z_min->set_widest(520 - 16);
   z_min->hide();
 
   StringGrid1 = new tk::TStringGrid(area, 16, 27, 505, 190, 5, 4);
@@ -164,8 +163,13 @@ void TForm1::OptionClick() { FormOption->open(); }
 void TForm1::solution_found(double z) {
   Reshenie->show();
   Button_chto_esli->show();
-  z_min->set_caption(QStringLiteral("z_min = ") + tk::whole_text(z));
-  z_min->setToolTip(tk::float_text(problem.z_value, kHintDigits));
+  // z as the notification carries it is a double; the caption shows the exact whole number,
+  // which a double cannot hold beyond 2^53.
+  (void)z;
+  const QString whole = text_of(whole_number_text(exact_results.z));
+  z_min->set_caption(QStringLiteral("z_min = ") + whole);
+  const QString hint = text_of(exact_value_hint(exact_results.z));
+  z_min->setToolTip(z_min->elided() ? whole + "\n" + hint : hint);
 }
 
 void TForm1::show_what_if() { Button_chto_esli->show(); }
@@ -212,8 +216,15 @@ void TForm1::hide_results() {
 }
 
 void TForm1::show_variable(int col, int var) {
-  const double value = value_of_variable(var);
   StringGrid3->set_cell(col, 0, tk::int_text(var));
-  StringGrid3->set_cell(col, 1, tk::whole_text(value));
-  StringGrid3->set_cell_hint(col, 1, tk::float_text(value, kHintDigits));
+  if (!exact_results.available) {
+    // Between the passes of a solve, before its values are certified.
+    const double value = var >= 1 && var <= MaxDim ? problem.x_values[var] : 0.0;
+    StringGrid3->set_cell(col, 1, tk::whole_text(value));
+    StringGrid3->set_cell_hint(col, 1, QString());
+    return;
+  }
+  const mpq_class value = exact_value(var);
+  StringGrid3->set_cell(col, 1, text_of(whole_number_text(value)));
+  StringGrid3->set_cell_hint(col, 1, text_of(exact_value_hint(value)));
 }

@@ -1,7 +1,9 @@
-// vvod_dop and solve work in the fixed arrays of the problem state and never touch the heap.
-// This executable replaces the global operator new and delete so that it can count every
-// allocation made while the engine runs; it is a binary of its own so that the replacement
-// reaches no other test.
+// vvod_dop and the floating-point loop work in the fixed arrays of the problem state and never
+// touch the heap; the exact layer allocates through GMP, and keeps only the last solve's
+// results. This executable replaces the global operator new and delete, and GMP's memory
+// functions, so that it can count every allocation made while the engine runs; it is a binary
+// of its own so that the replacement reaches no other test.
+#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -11,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/precise_simplex.h"
 #include "engine/problem_state.h"
-#include "engine/scaling.h"
+#include "engine/solve_work.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/lp_problem.h"
 
@@ -104,37 +105,56 @@ void PrintTo(const AllocationCase& test_case, std::ostream* out) { *out << test_
 
 class EngineAllocations : public testing::TestWithParam<AllocationCase> {};
 
-TEST_P(EngineAllocations, NoneDuringTableauAndSolve) {
+TEST_P(EngineAllocations, NoneInTheFloatingPointLoop) {
   const AllocationCase& test_case = GetParam();
   LoadIntoEngine(test_case.lp);
   allocations = 0;
   counting = true;
   vvod_dop();
-  solve();
+  float_solve();
   counting = false;
   EXPECT_EQ(allocations, 0);
-  EXPECT_TRUE(problem.solve_done);
+  EXPECT_TRUE(solve_work.loop_ended);
   if (test_case.outcome != TOutcome::pending) {
-    EXPECT_EQ(problem.outcome, test_case.outcome);
+    EXPECT_EQ(solve_work.candidate, test_case.outcome);
   }
 }
 
-// The last resort, which solve reaches only on problems its tableau twice gets wrong, keeps
-// its work on the stack and in the state too.
-TEST_P(EngineAllocations, NoneInTheLastResort) {
+// Bytes that GMP holds right now, through memory functions that count them.
+long gmp_live_bytes = 0;
+
+void* GmpAllocate(size_t size) {
+  gmp_live_bytes += static_cast<long>(size);
+  return Allocate(size);
+}
+void* GmpReallocate(void* memory, size_t old_size, size_t new_size) {
+  gmp_live_bytes += static_cast<long>(new_size) - static_cast<long>(old_size);
+  return std::realloc(memory, new_size);
+}
+void GmpFree(void* memory, size_t size) {
+  gmp_live_bytes -= static_cast<long>(size);
+  std::free(memory);
+}
+
+// After the first solve of a problem, solving it again and again holds no more memory: each
+// solve frees its work and replaces the previous results.
+TEST_P(EngineAllocations, RepeatedCertifiedSolvesDoNotGrowTheHeap) {
   const AllocationCase& test_case = GetParam();
-  LoadIntoEngine(test_case.lp);
-  vvod_dop();
-  scale_tableau();
-  allocations = 0;
-  counting = true;
-  const TOutcome outcome = solve_precisely();
-  counting = false;
-  unscale_tableau(test_case.lp.rows, test_case.lp.vars);
-  EXPECT_EQ(allocations, 0);
+  mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
+  auto solve_once = [&] {
+    LoadIntoEngine(test_case.lp);
+    vvod_dop();
+    solve();
+  };
+  solve_once();
+  const long after_first = gmp_live_bytes;
+  const int repeats = test_case.lp.rows * test_case.lp.vars > 100 ? 20 : 1000;
+  for (int k = 0; k < repeats; ++k) solve_once();
+  EXPECT_LE(gmp_live_bytes, after_first);
   if (test_case.outcome != TOutcome::pending) {
-    EXPECT_EQ(outcome, test_case.outcome);
+    EXPECT_EQ(problem.outcome, test_case.outcome);
   }
+  mp_set_memory_functions(nullptr, nullptr, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Problems, EngineAllocations, testing::ValuesIn(AllCases()),

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/exact_results.h"
 #include "engine/problem_state.h"
+#include "engine/solve_work.h"
 #include "tests/engine/load_problem.h"
 
 namespace {
@@ -75,6 +77,9 @@ TEST_P(Pricing, ChoosesTheMostNegativeCostTiesToTheHigherColumn) {
   load_problem(rows, test.costs);
   action1();
   if (test.expected_col == 0) {
+    // The step only proposes the optimum; the solve announces it once it is certified.
+    EXPECT_FALSE(problem.solution_found);
+    solve();
     EXPECT_TRUE(problem.solution_found);
     EXPECT_TRUE(problem.solve_done);
     EXPECT_EQ(problem.outcome, TOutcome::optimum);
@@ -106,9 +111,9 @@ TEST_P(RatioTest, ChoosesTheSmallestQuotientTiesToTheLowerRow) {
   action1();
   action2();
   if (test.expected_row == 0) {
-    EXPECT_EQ(problem.outcome, TOutcome::unbounded);
-    EXPECT_TRUE(problem.solve_done);
-    EXPECT_FALSE(problem.solution_found);
+    // Proposed, not yet certified: the certified solve decides (see NoiseSizedEntry below).
+    EXPECT_EQ(solve_work.candidate, TOutcome::unbounded);
+    EXPECT_FALSE(problem.solve_done);
   } else {
     EXPECT_EQ(problem.pivot_row, test.expected_row);
     EXPECT_EQ(problem.basis_vars[test.expected_row], 1);
@@ -124,6 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                     // noise in the column is not a pivot
                     RatioCase{{1e-17, 2}, {1, 8}, 2}, RatioCase{{-1, 0}, {3, 4}, 0},
                     RatioCase{{1e-12}, {5}, 0}));
+
+// The floating-point step takes an entry of 1e-12 for noise and proposes "unbounded"; in
+// exact arithmetic 1e-12 x1 <= 5 bounds x1 at 5e12, and the certified solve says so (scaling
+// brings the entry near 1, so the loop itself may already find it).
+TEST(RatioTest, NoiseSizedEntryStillBoundsExactly) {
+  load_problem({{{1e-12}, 5}}, {-1});
+  solve();
+  EXPECT_EQ(problem.outcome, TOutcome::optimum);
+  EXPECT_EQ(fraction_text(exact_results.z), "-5000000000000");
+}
 
 TEST(TwoVariableExample, TwoPivotsThenTheOptimumInThreePasses) {
   load_two_variable_example();

@@ -32,7 +32,7 @@ void FillEngineWithStaleValues(std::uint64_t salt) {
   std::fill(std::begin(problem.basis_vars), std::end(problem.basis_vars), kBadIndex);
   problem.pivot_col = problem.entering_var = problem.pivot_row = kBadIndex;
   problem.z_value = kStale;
-  problem.degenerate_mode = (salt & 1) != 0;
+  (void)salt;
 }
 
 void LoadIntoEngine(const LpProblem& lp) {

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "z_min = -3",
                    5,
                    {},
-                   {{"1", "0", "0,3333333333"}, {"2", "2", "2,5"}, {"3", "0", "0"}}},
+                   {{"1", "0", "1/3 ≈ 0,3333333333"}, {"2", "2", "5/2 = 2,5"}, {"3", "0", "0"}}},
         // minimise x1 + x2 with x1 + x2 <= 4: the origin is already optimal.
         SolvedCase{"OptimalAtTheStart",
                    1,
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Solving, FractionalMinimumKeepsItsExactValueInTheTooltip) {
   enter_and_solve(2, 2, {{"3", "0", "<=", "1"}, {"0", "2", "<=", "5"}}, {"-1", "-1"});
   EXPECT_EQ(Form1->z_min->caption(), "z_min = -3");
-  EXPECT_EQ(Form1->z_min->toolTip(), "-2,833333333");
+  EXPECT_EQ(Form1->z_min->toolTip(), "-17/6 ≈ -2,833333333");
 }
 
 struct FailedCase {

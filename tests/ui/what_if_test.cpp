@@ -124,7 +124,7 @@ TEST_F(WhatIf, BoundOnX1RebuildsTheTableauAndTheNextSolveRespectsIt) {
   EXPECT_EQ(Form1->z_min->caption(), "z_min = -12");
   EXPECT_EQ(Form1->StringGrid3->col_count(), 6);
   EXPECT_EQ(shown_variable(1), (QStringList{"1", "1"}));
-  EXPECT_EQ(shown_variable(2), (QStringList{"4", "3,5"}));
+  EXPECT_EQ(shown_variable(2), (QStringList{"4", "7/2 = 3,5"}));
   EXPECT_EQ(problem.tab_rows, 4);
 }
 

@@ -1,0 +1,130 @@
+#include "engine/exact_results.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+TExactResults exact_results;
+
+mpq_class exact_value(int v) {
+  if (!exact_results.available || v < 1 || v >= static_cast<int>(exact_results.values.size())) {
+    return 0;
+  }
+  return exact_results.values[v];
+}
+
+namespace {
+
+// n / d rounded to the nearest integer, halves to the even neighbour (d > 0).
+mpz_class round_half_even(const mpz_class& n, const mpz_class& d) {
+  mpz_class floor, remainder;
+  mpz_fdiv_qr(floor.get_mpz_t(), remainder.get_mpz_t(), n.get_mpz_t(), d.get_mpz_t());
+  const int side = cmp(2 * remainder, d);
+  if (side > 0 || (side == 0 && mpz_odd_p(floor.get_mpz_t()))) floor += 1;
+  return floor;
+}
+
+mpz_class power_of_ten(long k) {
+  mpz_class p;
+  mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(k));
+  return p;
+}
+
+// The exponent e with 10^e <= |value| < 10^(e+1), for a value not 0.
+long decimal_exponent(const mpq_class& value) {
+  const mpq_class size = abs(value);
+  // A first guess from the sizes in digits, then corrected by exact comparison.
+  long e = static_cast<long>(mpz_sizeinbase(size.get_num_mpz_t(), 10)) -
+           static_cast<long>(mpz_sizeinbase(size.get_den_mpz_t(), 10));
+  auto ten_to = [](long k) {
+    return k >= 0 ? mpq_class(power_of_ten(k)) : mpq_class(mpz_class(1), power_of_ten(-k));
+  };
+  while (size < ten_to(e)) --e;
+  while (size >= ten_to(e + 1)) ++e;
+  return e;
+}
+
+// Writes digits * 10^(exponent - digits.size() + 1), digits without leading zeros, with a
+// decimal comma; trailing zeros of the fraction are dropped.
+std::string place_digits(std::string digits, long exponent, bool negative) {
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string text = negative ? "-" : "";
+  const long count = static_cast<long>(digits.size());
+  if (exponent >= 15 || exponent < -6) {
+    text += digits.substr(0, 1);
+    if (count > 1) text += "," + digits.substr(1);
+    return text + "e" + (exponent < 0 ? "-" : "+") + std::to_string(std::labs(exponent));
+  }
+  if (exponent < 0) return text + "0," + std::string(-exponent - 1, '0') + digits;
+  if (count <= exponent + 1) return text + digits + std::string(exponent + 1 - count, '0');
+  return text + digits.substr(0, exponent + 1) + "," + digits.substr(exponent + 1);
+}
+
+constexpr long kSignificantDigits = 10;
+constexpr size_t kLongestFraction = 40;
+
+}  // namespace
+
+std::string whole_number_text(const mpq_class& value) {
+  return round_half_even(value.get_num(), value.get_den()).get_str();
+}
+
+std::string fraction_text(const mpq_class& value) {
+  mpq_class q = value;
+  q.canonicalize();
+  return q.get_str();
+}
+
+std::string decimal_text(const mpq_class& value) {
+  if (sgn(value) == 0) return "0";
+  const bool negative = sgn(value) < 0;
+  const mpq_class size = abs(value);
+  const long e = decimal_exponent(size);
+  // |value| * 10^(digits - 1 - e) as an integer of kSignificantDigits digits, rounded.
+  const long shift = kSignificantDigits - 1 - e;
+  mpz_class n = size.get_num(), d = size.get_den();
+  if (shift >= 0) {
+    n *= power_of_ten(shift);
+  } else {
+    d *= power_of_ten(-shift);
+  }
+  mpz_class digits = round_half_even(n, d);
+  const bool exact = digits * d == n;
+  long exponent = e;
+  if (digits == power_of_ten(kSignificantDigits)) {  // 9,999999999|5 rounded up
+    digits /= 10;
+    exponent += 1;
+  }
+  return (exact ? "" : "≈") + place_digits(digits.get_str(), exponent, negative);
+}
+
+std::string exact_value_hint(const mpq_class& value) {
+  const std::string fraction = fraction_text(value);
+  const std::string decimal = decimal_text(value);
+  if (value.get_den() == 1 && decimal.rfind("≈", 0) != 0) return decimal;
+  if (fraction.size() > kLongestFraction) return decimal;
+  if (decimal.rfind("≈", 0) == 0) return fraction + " ≈ " + decimal.substr(std::string("≈").size());
+  return fraction + " = " + decimal;
+}
+
+double nearest_double(const mpq_class& value) {
+  if (abs(value) > mpq_class(DBL_MAX)) {
+    // Beyond the largest double: up to half an ulp above it still rounds to it.
+    const mpq_class limit = mpq_class(DBL_MAX) + mpq_class(std::ldexp(1.0, 970));
+    if (abs(value) >= limit) return sgn(value) < 0 ? -HUGE_VAL : HUGE_VAL;
+    return sgn(value) < 0 ? -DBL_MAX : DBL_MAX;
+  }
+  const double toward_zero = value.get_d();  // truncates
+  const double away = std::nextafter(toward_zero, sgn(value) < 0 ? -HUGE_VAL : HUGE_VAL);
+  const mpq_class below_gap = abs(value - mpq_class(toward_zero));
+  const mpq_class above_gap = abs(mpq_class(away) - value);
+  const int side = cmp(below_gap, above_gap);
+  if (side < 0) return toward_zero == 0.0 ? 0.0 : toward_zero;
+  if (side > 0) return away;
+  // A tie: the double whose last bit is 0.
+  std::int64_t bits;
+  static_assert(sizeof bits == sizeof toward_zero);
+  std::memcpy(&bits, &toward_zero, sizeof bits);
+  return (bits & 1) == 0 ? toward_zero : away;
+}

@@ -1,0 +1,3 @@
+#include "engine/solve_work.h"
+
+TSolveWork solve_work;

@@ -1,0 +1,48 @@
+// The solver's own work fields: what one solve keeps between its steps beyond the state the
+// windows share. Private to the engine; every solve starts from a fresh one (reset_solve_work).
+#pragma once
+
+#include <array>
+
+#include "engine/problem_state.h"
+
+constexpr std::array<double, MaxDim + 1> all_ones() {
+  std::array<double, MaxDim + 1> ones{};
+  for (double& one : ones) one = 1.0;
+  return ones;
+}
+
+struct TSolveWork {
+  // Scaling while solving, by powers of 2: one unit of tableau variable v is var_scale[v] of
+  // the problem's own units, and the objective row holds cost_scale times z. All 1 outside
+  // the floating-point loop, which undoes them when it ends.
+  std::array<double, MaxDim + 1> var_scale = all_ones();
+  double cost_scale = 1.0;
+
+  // The first phase is on: x0 (column n+m+2, slot n+1 while non-basic) and its objective
+  // (row m+2) are in the tableau.
+  bool in_first_phase = false;
+
+  // Anti-cycling: set after a pivot that left z where it was; while set, pricing and the
+  // ratio test follow Bland's rule. Cleared by the next pivot that lowers z.
+  bool degenerate_mode = false;
+
+  // The floating-point loop has ended, with this outcome as its candidate (pending when it
+  // gave up: the exact finish then starts from the basis it left).
+  bool loop_ended = false;
+  TOutcome candidate = TOutcome::pending;
+  // An infeasible candidate: the row whose basic variable (x0 above 0, or the slack of an
+  // equality row that reads 0 = b) proves it; the other basic columns give the multipliers.
+  int infeasible_row = 0;
+  // An unbounded candidate: the variable whose column no row bounds.
+  int unbounded_var = 0;
+
+  int passes = 0;
+  // The loop's candidate failed its certificate and the exact finish decided.
+  bool exact_finish_used = false;
+};
+
+extern TSolveWork solve_work;
+
+// Every field back to its value at the start of a solve.
+inline void reset_solve_work() { solve_work = TSolveWork{}; }
