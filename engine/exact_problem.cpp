@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/problem_state.h"
@@ -15,7 +16,10 @@ mpq_class typed_value(double stored) {
   std::string_view shortest(text, static_cast<size_t>(end - text));
   long exponent = 0;
   if (const auto e = shortest.find('e'); e != std::string_view::npos) {
-    exponent = std::strtol(shortest.data() + e + 1, nullptr, 10);
+    // The exponent reads "+06" or "-100"; from_chars takes no plus sign.
+    const char* first = shortest.data() + e + 1;
+    if (*first == '+') ++first;
+    std::from_chars(first, shortest.data() + shortest.size(), exponent);
     shortest = shortest.substr(0, e);
   }
   std::string digits;

@@ -174,6 +174,9 @@ TEST(TypedValue, IsTheShortestDecimalOfTheDouble) {
       {1e-100, "1/1" + std::string(100, '0')},
       {2e18, "2000000000000000000"},
       {123456789012345.0, "123456789012345"},
+      // after a long text, a short one with an exponent: only its own characters count
+      {9e6, "9000000"},
+      {-2.5e-7, "-1/4000000"},
       {0.3, "3/10"},
       {2147483647.0, "2147483647"},
   };
