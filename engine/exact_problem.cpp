@@ -1,5 +1,6 @@
 #include "engine/exact_problem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -58,6 +59,32 @@ void make_integral(const std::vector<mpq_class>& values, std::vector<mpz_class>&
 
 void load_exact_problem(TExactProblem& exact) { load_exact_problem(exact, problem); }
 
+namespace {
+
+// Doubles up to 2^53 in size hold every integer exactly, and the shortest decimal of an
+// integer-valued one is that integer: the typed grids' numbers skip the decimal text.
+constexpr double kExactIntegers = 9007199254740992.0;
+
+bool is_small_integer(double v) { return std::fabs(v) <= kExactIntegers && v == std::trunc(v); }
+
+// Stores the numbers of one row (or the costs), made integral by the least common multiple of
+// their denominators.
+void store_integral(const double* values, int count, mpz_class* integers, mpz_class& factor) {
+  const bool integral = std::all_of(values, values + count, is_small_integer);
+  if (integral) {
+    for (int k = 0; k < count; ++k) integers[k] = static_cast<long>(values[k]);
+    factor = 1;
+    return;
+  }
+  std::vector<mpq_class> rationals(count);
+  for (int k = 0; k < count; ++k) rationals[k] = typed_value(values[k]);
+  std::vector<mpz_class> scaled;
+  make_integral(rationals, scaled, factor);
+  for (int k = 0; k < count; ++k) integers[k] = scaled[k];
+}
+
+}  // namespace
+
 void load_exact_problem(TExactProblem& exact, const TProblemState& state) {
   const int m = state.tab_rows;
   const int n = state.tab_vars;
@@ -67,17 +94,16 @@ void load_exact_problem(TExactProblem& exact, const TProblemState& state) {
   exact.a.resize(static_cast<size_t>(m) * n);
   exact.b.resize(m);
   exact.row_factor.resize(m);
-  std::vector<mpq_class> row(n + 1);
-  std::vector<mpz_class> integral;
+  std::vector<double> row(n + 1);
+  std::vector<mpz_class> integral(n + 1);
   for (int i = 0; i < m; ++i) {
     exact.equality[i] = state.equality_row[i + 1];
-    for (int j = 0; j < n; ++j) row[j] = typed_value(state.a_matrix[i + 1][j + 1]);
-    row[n] = typed_value(state.b_vector[i + 1]);
-    make_integral(row, integral, exact.row_factor[i]);
-    for (int j = 0; j < n; ++j) exact.a[static_cast<size_t>(i) * n + j] = integral[j];
-    exact.b[i] = integral[n];
+    std::copy(state.a_matrix[i + 1] + 1, state.a_matrix[i + 1] + n + 1, row.begin());
+    row[n] = state.b_vector[i + 1];
+    store_integral(row.data(), n + 1, integral.data(), exact.row_factor[i]);
+    for (int j = 0; j < n; ++j) exact.a[static_cast<size_t>(i) * n + j].swap(integral[j]);
+    exact.b[i].swap(integral[n]);
   }
-  std::vector<mpq_class> costs(n);
-  for (int j = 0; j < n; ++j) costs[j] = typed_value(state.c_vector[j + 1]);
-  make_integral(costs, exact.cost, exact.cost_factor);
+  exact.cost.resize(n);
+  store_integral(state.c_vector + 1, n, exact.cost.data(), exact.cost_factor);
 }
