@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/exact_linear_solve.h"
+#include "engine/problem_state.h"
+
 namespace {
 
 // The tableau of the integral rows in rationals, laid out as the floating-point one: rows
@@ -21,6 +24,67 @@ class ExactTableau {
       at(m_ + 1, j) = p.cost[j - 1];
       slots_[j] = j;
     }
+  }
+
+  // Makes the tableau that of the given basis (basis[1..m]) and slots (slots[1..n]): B^-1
+  // times every column, from one exact factorisation of the basic decision columns over the
+  // rows whose slack is not basic. False, leaving the tableau as it was, when the lists are
+  // not a basis of the problem or its matrix is singular.
+  bool load_basis(const int* basis, const int* slots) {
+    std::vector<int> seen(n_ + m_ + 1, 0);
+    for (int i = 1; i <= m_; ++i) {
+      if (basis[i] < 1 || basis[i] > n_ + m_ || seen[basis[i]]++) return false;
+    }
+    for (int j = 1; j <= n_; ++j) {
+      if (slots[j] < 1 || slots[j] > n_ + m_ || seen[slots[j]]++) return false;
+    }
+    std::vector<int> decision_rows, tight_rows;  // positions of basic decision variables
+    for (int r = 1; r <= m_; ++r) {
+      if (basis[r] <= n_) decision_rows.push_back(r);
+    }
+    for (int i = 0; i < m_; ++i) {
+      if (seen[n_ + i + 1] && std::find(basis + 1, basis + m_ + 1, n_ + i + 1) == basis + m_ + 1) {
+        tight_rows.push_back(i);
+      }
+    }
+    const int k = static_cast<int>(decision_rows.size());
+    if (static_cast<int>(tight_rows.size()) != k) return false;
+    TExactLinearSolver solver;
+    if (k > 0) {
+      std::vector<mpz_class> matrix;
+      for (int i : tight_rows) {
+        for (int r : decision_rows) matrix.push_back(p_.at(i, basis[r] - 1));
+      }
+      if (!solver.factor(k, matrix.data())) return false;
+    }
+    std::vector<mpz_class> column(m_), rhs_part(k), num;
+    mpz_class den, entry;
+    for (int v = 1; v <= rhs(); ++v) {
+      for (int i = 0; i < m_; ++i) column[i] = column_entry(i, v);
+      for (int a = 0; a < k; ++a) rhs_part[a] = column[tight_rows[a]];
+      num.assign(k, 0);
+      den = 1;
+      if (k > 0 && !solver.solve(rhs_part.data(), false, num, den)) return false;
+      for (int a = 0; a < k; ++a) at(decision_rows[a], v) = mpq_class(num[a], den);
+      for (int r = 1; r <= m_; ++r) {
+        if (basis[r] <= n_) continue;
+        const int i = basis[r] - n_ - 1;  // a basic slack's row keeps what B^-1 leaves of it
+        entry = column[i] * den;
+        for (int a = 0; a < k; ++a) entry -= p_.at(i, basis[decision_rows[a]] - 1) * num[a];
+        at(r, v) = mpq_class(entry, den);
+      }
+      mpq_class cost = v <= n_ ? mpq_class(p_.cost[v - 1]) : mpq_class(0);
+      for (int a = 0; a < k; ++a)
+        cost -= p_.cost[basis[decision_rows[a]] - 1] * at(decision_rows[a], v);
+      at(objective_row(), v) = cost;
+    }
+    for (int r = 1; r <= m_; ++r) {
+      for (int v = 1; v <= rhs(); ++v) at(r, v).canonicalize();
+    }
+    for (int v = 1; v <= rhs(); ++v) at(objective_row(), v).canonicalize();
+    std::copy(basis + 1, basis + m_ + 1, basis_.begin() + 1);
+    std::copy(slots + 1, slots + n_ + 1, slots_.begin() + 1);
+    return true;
   }
 
   int rhs() const { return n_ + m_ + 1; }
@@ -147,6 +211,12 @@ class ExactTableau {
 
  private:
   int width() const { return n_ + m_ + 3; }
+  // Row i of the starting tableau's column v: the integral rows, unit slacks, b.
+  mpz_class column_entry(int i, int v) const {
+    if (v <= n_) return p_.at(i, v - 1);
+    if (v <= n_ + m_) return v - n_ - 1 == i ? 1 : 0;
+    return p_.b[i];
+  }
   const TExactProblem& p_;
   int m_, n_;
   std::vector<mpq_class> cells_;
@@ -171,8 +241,11 @@ class ExactMethod {
   explicit ExactMethod(const TExactProblem& p) : p_(p), t_(p), m_(p.rows), n_(p.vars) {}
 
   TCertificate run() {
+    // The loop's basis as it stands when it is one; else the slack basis, with as much of the
+    // loop's basis pivoted in as is nonsingular.
+    const bool loaded = t_.load_basis(problem.basis_vars, problem.free_vars);
     if (const int row = pivot_out_equality_slacks(); row != 0) return farkas_of_row(row);
-    take_basis_of_loop();
+    if (!loaded) take_basis_of_loop();
     if (t_.most_negative_rhs_row() != 0) {
       if (const int row = first_phase(); row != 0) return farkas_of_row(row);
     }

@@ -53,9 +53,10 @@ void settle_outcome() {
   TExactProblem exact;
   load_exact_problem(exact);
   TCertificate certificate;
-  if (certificate_of_basis(exact, certificate) && certificate_holds(exact, certificate)) {
-    drop_x0_from_lists();
-  } else {
+  const bool holds =
+      certificate_of_basis(exact, certificate) && certificate_holds(exact, certificate);
+  drop_x0_from_lists();
+  if (!holds) {
     solve_work.exact_finish_used = true;
     certificate = exact_finish(exact);
     if (!certificate_holds(exact, certificate)) {
