@@ -9,8 +9,9 @@
 // little), and our engine's z is checked against GLPK's on each before any timing.
 //
 // What is timed, and why it is fair:
-//   ours: vvod_dop + solve: building the tableau from a_matrix, b_vector, c_vector and
-//         pivoting to the optimum. Loading the numbers into the state is not timed (the
+//   ours: vvod_dop + float_solve: building the tableau from a_matrix, b_vector, c_vector and
+//         pivoting to the optimum in floating point (the certified solve is timed in
+//         certified_vs_glpk_exact_bench.cpp). Loading the numbers into the state is not timed (the
 //         windows do it on data entry).
 //   GLPK: glp_simplex alone (messages off, presolve off, its default pricing) on a problem
 //         loaded beforehand. Before every timed call, untimed, glp_std_basis puts the problem
@@ -81,9 +82,9 @@ void TimeEngine(benchmark::State& state, const std::vector<LpProblem>* pool) {
     LoadIntoEngine(lp);
     auto start = std::chrono::steady_clock::now();
     vvod_dop();
-    solve();
+    float_solve();
     auto stop = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(problem.z_value);
+    benchmark::DoNotOptimize(problem.x_values[1]);
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
   }
 }
