@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/certificate.h"
+#include "engine/exact_problem.h"
+#include "engine/exact_results.h"
 #include "engine/problem_state.h"
 #include "tests/support/glpk_reference.h"
 #include "tests/support/lp_problem.h"
@@ -112,25 +115,24 @@ LpProblem typed_problem(int rows, int vars) {
   return lp;
 }
 
-void check_optimum_satisfies(const LpProblem& lp) {
-  double x_size = 0.0, a_size = 0.0, b_size = 0.0;
-  for (int j = 1; j <= lp.vars; ++j) {
-    if (!(problem.x_values[j] >= 0.0) || !std::isfinite(problem.x_values[j])) fail("x < 0");
-    x_size = std::fmax(x_size, problem.x_values[j]);
-  }
+// The outcome shown has a certificate that holds for the problem as typed in the grids.
+void check_certificate(const LpProblem& lp) {
+  static TProblemState typed;
+  typed = TProblemState{};
+  typed.tab_rows = lp.rows;
+  typed.tab_vars = lp.vars;
   for (int i = 0; i < lp.rows; ++i) {
-    b_size = std::fmax(b_size, std::fabs(lp.b[i]));
-    for (int j = 0; j < lp.vars; ++j) a_size = std::fmax(a_size, std::fabs(lp.a[i][j]));
+    const double sign = lp.sense[i] == RowSense::greater_equal ? -1.0 : 1.0;
+    for (int j = 0; j < lp.vars; ++j) typed.a_matrix[i + 1][j + 1] = sign * lp.a[i][j];
+    typed.b_vector[i + 1] = sign * lp.b[i];
+    typed.equality_row[i + 1] = lp.sense[i] == RowSense::equal;
   }
-  const double tolerance = 1e-6 * (a_size * x_size + b_size) + 1e-9;
-  for (int i = 0; i < lp.rows; ++i) {
-    double lhs = 0.0;
-    for (int j = 0; j < lp.vars; ++j) lhs += lp.a[i][j] * problem.x_values[j + 1];
-    const double excess = lhs - lp.b[i];
-    const bool broken = lp.sense[i] == RowSense::less_equal      ? excess > tolerance
-                        : lp.sense[i] == RowSense::greater_equal ? -excess > tolerance
-                                                                 : std::fabs(excess) > tolerance;
-    if (broken) fail("the optimum breaks row " + std::to_string(i + 1) + "\n" + Describe(lp));
+  for (int j = 0; j < lp.vars; ++j) typed.c_vector[j + 1] = lp.c[j];
+  TExactProblem exact;
+  load_exact_problem(exact, typed);
+  if (exact_results.certificate.outcome != problem.outcome ||
+      !certificate_holds(exact, exact_results.certificate)) {
+    fail("the outcome's certificate does not hold\n" + Describe(lp));
   }
 }
 
@@ -170,10 +172,10 @@ void check_solve(int rows, int vars) {
   switch (problem.outcome) {
     case TOutcome::optimum:
       if (!messages.empty()) fail("a message beside an optimum");
-      if (Form1->z_min->caption() != "z_min = " + tk::whole_text(std::nearbyint(problem.z_value))) {
+      if (Form1->z_min->caption().toStdString() !=
+          "z_min = " + whole_number_text(exact_results.z)) {
         fail("z_min shows " + Form1->z_min->caption().toStdString());
       }
-      check_optimum_satisfies(lp);
       break;
     case TOutcome::infeasible:
     case TOutcome::unbounded: {
@@ -188,6 +190,7 @@ void check_solve(int rows, int vars) {
     case TOutcome::pending:
       fail("the solve ended without an outcome");
   }
+  check_certificate(lp);
   if (glpk_is_reference(lp)) compare_with_glpk(lp);
 }
 
