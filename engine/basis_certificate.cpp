@@ -45,6 +45,9 @@ std::vector<mpz_class> submatrix(const TExactProblem& p, const std::vector<int>&
   return m;
 }
 
+// The factors of the last basis; their storage serves the next.
+TExactLinearSolver basis_solver;
+
 class BasisSystems {
  public:
   BasisSystems(const TExactProblem& p, const BasisSplit& split) : p_(p), split_(split) {}
@@ -112,7 +115,7 @@ class BasisSystems {
  private:
   const TExactProblem& p_;
   const BasisSplit& split_;
-  TExactLinearSolver solver_;
+  TExactLinearSolver& solver_ = basis_solver;
 };
 
 bool optimum_certificate(const TExactProblem& p, TCertificate& cert) {
@@ -169,7 +172,6 @@ bool infeasible_certificate(const TExactProblem& p, TCertificate& cert) {
 }  // namespace
 
 bool certificate_of_basis(const TExactProblem& exact, TCertificate& certificate) {
-  certificate = TCertificate{};
   certificate.outcome = solve_work.candidate;
   switch (solve_work.candidate) {
     case TOutcome::optimum:

@@ -16,24 +16,26 @@ bool non_negative(const TRationalVector& v) {
   return true;
 }
 
+// Every sum below goes into one accumulator, whose storage its uses share.
+thread_local mpz_class sum, bound;
+
 // a_i . v, numerator over v's denominator.
-mpz_class row_times(const TExactProblem& p, int i, const TRationalVector& v) {
-  mpz_class sum = 0;
+const mpz_class& row_times(const TExactProblem& p, int i, const TRationalVector& v) {
+  sum = 0;
   for (int j = 0; j < p.vars; ++j)
     mpz_addmul(sum.get_mpz_t(), p.at(i, j).get_mpz_t(), v.numerators[j].get_mpz_t());
   return sum;
 }
 
 // (v^T A)_j, numerator over v's denominator.
-mpz_class column_times(const TExactProblem& p, int j, const TRationalVector& v) {
-  mpz_class sum = 0;
+const mpz_class& column_times(const TExactProblem& p, int j, const TRationalVector& v) {
+  sum = 0;
   for (int i = 0; i < p.rows; ++i)
     mpz_addmul(sum.get_mpz_t(), p.at(i, j).get_mpz_t(), v.numerators[i].get_mpz_t());
   return sum;
 }
 
-template <typename Values>
-mpz_class dot(const std::vector<mpz_class>& a, const Values& b) {
+mpz_class dot(const std::vector<mpz_class>& a, const std::vector<mpz_class>& b) {
   mpz_class sum = 0;
   for (size_t k = 0; k < a.size(); ++k)
     mpz_addmul(sum.get_mpz_t(), a[k].get_mpz_t(), b[k].get_mpz_t());
@@ -44,7 +46,8 @@ mpz_class dot(const std::vector<mpz_class>& a, const Values& b) {
 bool is_feasible_point(const TExactProblem& p, const TRationalVector& x) {
   if (!has_size(x, p.vars) || !non_negative(x)) return false;
   for (int i = 0; i < p.rows; ++i) {
-    const int side = cmp(row_times(p, i, x), p.b[i] * x.denominator);
+    bound = p.b[i] * x.denominator;
+    const int side = cmp(row_times(p, i, x), bound);
     if (p.equality[i] ? side != 0 : side > 0) return false;
   }
   return true;
@@ -65,7 +68,8 @@ bool proves_optimum(const TExactProblem& p, const TCertificate& cert) {
   if (!is_feasible_point(p, x) || !signs_on_inequality_rows(p, y, -1)) return false;
   // c - y^T.A >= 0, times cost_factor and y's denominator.
   for (int j = 0; j < p.vars; ++j) {
-    if (p.cost[j] * y.denominator < p.cost_factor * column_times(p, j, y)) return false;
+    bound = p.cost[j] * y.denominator;
+    if (bound < p.cost_factor * column_times(p, j, y)) return false;
   }
   // c.x = y.b, times cost_factor and both denominators.
   return dot(p.cost, x.numerators) * y.denominator ==

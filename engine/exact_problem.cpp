@@ -68,11 +68,14 @@ constexpr double kExactIntegers = 9007199254740992.0;
 bool is_small_integer(double v) { return std::fabs(v) <= kExactIntegers && v == std::trunc(v); }
 
 // Stores the numbers of one row (or the costs), made integral by the least common multiple of
-// their denominators.
-void store_integral(const double* values, int count, mpz_class* integers, mpz_class& factor) {
-  const bool integral = std::all_of(values, values + count, is_small_integer);
-  if (integral) {
-    for (int k = 0; k < count; ++k) integers[k] = static_cast<long>(values[k]);
+// their denominators, into `integers` (the row's last number into `last`, when given).
+void store_integral(const double* values, int count, mpz_class* integers, mpz_class* last,
+                    mpz_class& factor) {
+  auto target = [&](int k) -> mpz_class& {
+    return last != nullptr && k == count - 1 ? *last : integers[k];
+  };
+  if (std::all_of(values, values + count, is_small_integer)) {
+    for (int k = 0; k < count; ++k) target(k) = static_cast<long>(values[k]);
     factor = 1;
     return;
   }
@@ -80,7 +83,7 @@ void store_integral(const double* values, int count, mpz_class* integers, mpz_cl
   for (int k = 0; k < count; ++k) rationals[k] = typed_value(values[k]);
   std::vector<mpz_class> scaled;
   make_integral(rationals, scaled, factor);
-  for (int k = 0; k < count; ++k) integers[k] = scaled[k];
+  for (int k = 0; k < count; ++k) target(k) = scaled[k];
 }
 
 }  // namespace
@@ -94,16 +97,14 @@ void load_exact_problem(TExactProblem& exact, const TProblemState& state) {
   exact.a.resize(static_cast<size_t>(m) * n);
   exact.b.resize(m);
   exact.row_factor.resize(m);
-  std::vector<double> row(n + 1);
-  std::vector<mpz_class> integral(n + 1);
+  double row[MaxDim + 1];
   for (int i = 0; i < m; ++i) {
     exact.equality[i] = state.equality_row[i + 1];
-    std::copy(state.a_matrix[i + 1] + 1, state.a_matrix[i + 1] + n + 1, row.begin());
+    std::copy(state.a_matrix[i + 1] + 1, state.a_matrix[i + 1] + n + 1, row);
     row[n] = state.b_vector[i + 1];
-    store_integral(row.data(), n + 1, integral.data(), exact.row_factor[i]);
-    for (int j = 0; j < n; ++j) exact.a[static_cast<size_t>(i) * n + j].swap(integral[j]);
-    exact.b[i].swap(integral[n]);
+    store_integral(row, n + 1, &exact.a[static_cast<size_t>(i) * n], &exact.b[i],
+                   exact.row_factor[i]);
   }
   exact.cost.resize(n);
-  store_integral(state.c_vector + 1, n, exact.cost.data(), exact.cost_factor);
+  store_integral(state.c_vector + 1, n, exact.cost.data(), nullptr, exact.cost_factor);
 }

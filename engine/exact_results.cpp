@@ -7,6 +7,11 @@
 
 TExactResults exact_results;
 
+void clear_exact_results() {
+  exact_results.available = false;
+  exact_results.certificate.outcome = TOutcome::pending;
+}
+
 mpq_class exact_value(int v) {
   if (!exact_results.available || v < 1 || v >= static_cast<int>(exact_results.values.size())) {
     return 0;
@@ -108,7 +113,11 @@ std::string exact_value_hint(const mpq_class& value) {
   return fraction + " = " + decimal;
 }
 
-double nearest_double(const mpq_class& value) {
+namespace {
+
+// Any size, through exact comparisons with the neighbouring doubles: for subnormal results and
+// those near or beyond the largest double.
+double nearest_double_near_the_limits(const mpq_class& value) {
   if (abs(value) > mpq_class(DBL_MAX)) {
     // Beyond the largest double: up to half an ulp above it still rounds to it.
     const mpq_class limit = mpq_class(DBL_MAX) + mpq_class(std::ldexp(1.0, 970));
@@ -127,4 +136,50 @@ double nearest_double(const mpq_class& value) {
   static_assert(sizeof bits == sizeof toward_zero);
   std::memcpy(&bits, &toward_zero, sizeof bits);
   return (bits & 1) == 0 ? toward_zero : away;
+}
+
+// The double nearest n / d (d > 0) for quotients of size 2^-1000 to 2^1000, from 64 bits of
+// the quotient and whether anything is left: its 53 leading bits, rounded half to even.
+double nearest_normal_double(const mpz_class& n, const mpz_class& d) {
+  static thread_local mpz_class shifted, quotient, remainder;
+  const long size = static_cast<long>(mpz_sizeinbase(n.get_mpz_t(), 2)) -
+                    static_cast<long>(mpz_sizeinbase(d.get_mpz_t(), 2));
+  // |n| / d lies in [2^(size-1), 2^(size+1)); a shift to 2^(shift) gives 64 or 65 bits.
+  const long shift = 64 - size;
+  if (shift >= 0) {
+    mpz_mul_2exp(shifted.get_mpz_t(), n.get_mpz_t(), static_cast<unsigned long>(shift));
+    mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), shifted.get_mpz_t(), d.get_mpz_t());
+  } else {
+    mpz_mul_2exp(shifted.get_mpz_t(), d.get_mpz_t(), static_cast<unsigned long>(-shift));
+    mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), n.get_mpz_t(), shifted.get_mpz_t());
+  }
+  const bool negative = sgn(quotient) < 0;
+  mpz_abs(quotient.get_mpz_t(), quotient.get_mpz_t());
+  // Drop the bits beyond 53 into the rounding, keeping a sticky bit of everything below.
+  const long extra = static_cast<long>(mpz_sizeinbase(quotient.get_mpz_t(), 2)) - 53;
+  const bool sticky_rest = sgn(remainder) != 0;
+  const bool half = mpz_tstbit(quotient.get_mpz_t(), static_cast<unsigned long>(extra - 1));
+  bool below_half = false;
+  for (long bit = 0; bit < extra - 1 && !below_half; ++bit) {
+    below_half = mpz_tstbit(quotient.get_mpz_t(), static_cast<unsigned long>(bit));
+  }
+  mpz_tdiv_q_2exp(quotient.get_mpz_t(), quotient.get_mpz_t(), static_cast<unsigned long>(extra));
+  std::uint64_t mantissa = mpz_get_ui(quotient.get_mpz_t());
+  if (half && (below_half || sticky_rest || (mantissa & 1) != 0)) ++mantissa;
+  const double magnitude =
+      std::ldexp(static_cast<double>(mantissa), static_cast<int>(extra - shift));
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+double nearest_double(const mpq_class& value) {
+  // Whole numbers below 2^53, zeros above all, are doubles as they stand.
+  if (value.get_den() == 1 && mpz_sizeinbase(value.get_num_mpz_t(), 2) <= 53) {
+    return value.get_num().get_d();
+  }
+  const long size = static_cast<long>(mpz_sizeinbase(value.get_num_mpz_t(), 2)) -
+                    static_cast<long>(mpz_sizeinbase(value.get_den_mpz_t(), 2));
+  if (size > -1000 && size < 1000) return nearest_normal_double(value.get_num(), value.get_den());
+  return nearest_double_near_the_limits(value);
 }

@@ -11,15 +11,20 @@
 
 struct TExactResults {
   bool available = false;  // a solve ended with an optimum or an unbounded outcome's point
-  mpq_class z;             // z at the certified point
+  // The problem as the solve read it, which the certificate proves its outcome for.
+  TExactProblem problem;
+  mpq_class z;  // z at the certified point
   // values[v]: variable v (1..n+m) at the certified point; slacks of the rows as stored.
   std::vector<mpq_class> values;
   // The certificate of the outcome, as it passed its check.
   TCertificate certificate;
 };
 
-// The results of the last solve.
+// The results of the last solve. The next solve reuses their storage.
 extern TExactResults exact_results;
+
+// Marks the results as those of no solve, keeping their storage for the next one.
+void clear_exact_results();
 
 // The exact value of variable v of the last solve, or 0 when there is none.
 mpq_class exact_value(int v);

@@ -50,9 +50,9 @@ void drop_x0_from_lists() {
 
 // The loop's candidate if its certificate holds, else the exact finish's outcome.
 void settle_outcome() {
-  TExactProblem exact;
+  TExactProblem& exact = exact_results.problem;
   load_exact_problem(exact);
-  TCertificate certificate;
+  TCertificate& certificate = exact_results.certificate;
   const bool holds =
       certificate_of_basis(exact, certificate) && certificate_holds(exact, certificate);
   drop_x0_from_lists();
@@ -67,7 +67,6 @@ void settle_outcome() {
   }
   problem.outcome = certificate.outcome;
   record_exact_results(exact, certificate);
-  exact_results.certificate = std::move(certificate);
 }
 
 // The outcome's actions, in the method's order once it is certain.
@@ -96,7 +95,7 @@ void announce_outcome() {
 
 void solve() {
   if (problem.solve_done || !solve_fits(problem.tab_rows, problem.tab_vars)) return;
-  exact_results = TExactResults{};  // the last solve's results are not this one's
+  clear_exact_results();  // the last solve's results are not this one's
   float_solve();
   settle_outcome();
   announce_outcome();

@@ -136,8 +136,8 @@ void GmpFree(void* memory, size_t size) {
   std::free(memory);
 }
 
-// After the first solve of a problem, solving it again and again holds no more memory: each
-// solve frees its work and replaces the previous results.
+// Once a few solves have settled the storage of the results, solving again and again holds no
+// more memory: each solve reuses the storage of the previous one's results.
 TEST_P(EngineAllocations, RepeatedCertifiedSolvesDoNotGrowTheHeap) {
   const AllocationCase& test_case = GetParam();
   mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
@@ -146,7 +146,7 @@ TEST_P(EngineAllocations, RepeatedCertifiedSolvesDoNotGrowTheHeap) {
     vvod_dop();
     solve();
   };
-  solve_once();
+  for (int k = 0; k < 3; ++k) solve_once();
   const long after_first = gmp_live_bytes;
   const int repeats = test_case.lp.rows * test_case.lp.vars > 100 ? 20 : 1000;
   for (int k = 0; k < repeats; ++k) solve_once();

@@ -1,0 +1,145 @@
+// Exact solutions of square integer systems M x = b and M^T y = c, as the certificates of a
+// basis need them: M is factored once modulo a word-size prime, and each system is then solved
+// by p-adic (Dixon) lifting, one triangular solve modulo the prime per step, followed by
+// rational reconstruction over a shared denominator. Every answer is checked in integers
+// before it is returned.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <cstdint>
+#include <vector>
+
+// The constants of one prime p below 2^57 for arithmetic modulo p in Montgomery form (R = 2^64).
+struct TModularField {
+  std::uint64_t p = 0;
+  std::uint64_t p_inverse = 0;   // p^-1 mod 2^64: exact division by p
+  std::uint64_t montgomery = 0;  // -p^-1 mod 2^64
+  std::uint64_t barrett = 0;     // floor((2^64 - 1) / p): residues of 64-bit integers
+  std::uint64_t r_cubed = 0;     // 2^192 mod p: a plain inverse into a Montgomery one
+};
+
+// A square integer matrix factored once modulo a prime, whose systems are then solved exactly.
+class TExactLinearSolver {
+ public:
+  // The largest order factor takes: up to it a dot product of residues needs one reduction
+  // and a residual of 64-bit entries stays within 128 bits.
+  static constexpr int kMaxOrder = 120;
+
+  // Takes the k x k integer matrix, row-major (entry (i, j) at entries[i * k + j]), and
+  // factors it. False when it is singular modulo every prime tried (then solve must not be
+  // called), or k is outside 1..kMaxOrder.
+  bool factor(int k, const mpz_class* entries);
+  // Solves M x = rhs, or M^T x = rhs when transposed, for an integer rhs of length k:
+  // x[j] = numerators[j] / denominator, denominator > 0, gcd(denominator, all numerators) = 1.
+  // Verified exactly before it returns. False only if no solution verified within the bound
+  // (M singular after all).
+  bool solve(const mpz_class* rhs, bool transposed, std::vector<mpz_class>& numerators,
+             mpz_class& denominator);
+
+  // The prime of the factors: the first of the list under which no pivot vanished.
+  std::uint64_t prime() const { return field_.p; }
+  // The lifting steps of the last solve.
+  int lifting_steps() const { return lifting_steps_; }
+
+ private:
+  __extension__ typedef __int128 TWide;
+
+  void read_entries(const mpz_class* entries);
+  void estimate_small_entries();
+  void estimate_big_entries();
+  void factor_float_estimate();
+  bool factor_modulo(std::uint64_t p);
+  void make_big_entries();
+  const mpz_class& big_entry(int i, int j, bool transposed) const;
+
+  bool read_rhs(const mpz_class* rhs);
+  int lifting_bound(bool transposed) const;
+  int predicted_steps(bool transposed, int bound);
+  void start_residual(const mpz_class* rhs, bool small_path);
+  void solve_modulo(bool transposed);
+  bool lift(bool transposed, bool small_path);
+  bool lift_big(bool transposed);
+  bool integral_solution(int steps, bool transposed, bool small_path, const mpz_class* rhs,
+                         std::vector<mpz_class>& numerators, mpz_class& denominator);
+  bool verify(bool transposed, bool small_path, const mpz_class* rhs,
+              const std::vector<mpz_class>& numerators, const mpz_class& denominator);
+
+  bool reconstruct(int steps, bool transposed, bool small_path, const mpz_class* rhs,
+                   std::vector<mpz_class>& numerators, mpz_class& denominator);
+  void digits_to_integer(int j, int steps, mpz_class& out);
+  bool rational_reconstruction(std::size_t bound_bits, const mpz_class& denominator_bound,
+                               mpz_class& numerator, mpz_class& denominator);
+  void lehmer_round(std::size_t bound_bits);
+  void apply_cofactors(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d);
+  void euclid_step();
+  bool verify_small(bool transposed, const std::vector<mpz_class>& numerators,
+                    const mpz_class& denominator);
+  bool verify_big(bool transposed, const mpz_class* rhs, const std::vector<mpz_class>& numerators,
+                  const mpz_class& denominator);
+
+  int k_ = 0;
+  TModularField field_;
+  int lifting_steps_ = 0;
+
+  // The matrix. Small entries fit in 64 bits; narrow residuals of them fit in 64 bits too
+  // (k * max |entry| < 2^62), wide ones need 128.
+  bool small_entries_ = false;
+  bool wide_residuals_ = false;
+  std::uint64_t largest_entry_ = 0;    // max |entry| of small entries
+  std::vector<std::int64_t> small_;    // row-major
+  std::vector<std::int64_t> small_t_;  // column-major
+  std::vector<mpz_class> big_;         // row-major; made from small_ when a large rhs needs it
+  bool big_ready_ = false;
+
+  // P M = L U modulo p in Montgomery form: row i of P M is row row_of_[i] of M; L has a unit
+  // diagonal; each of L and U is kept by rows and by columns for the two orientations.
+  std::vector<std::uint64_t> lower_;
+  std::vector<std::uint64_t> lower_t_;
+  std::vector<std::uint64_t> upper_;
+  std::vector<std::uint64_t> upper_t_;
+  std::vector<std::uint64_t> pivot_inverse_;
+  std::vector<int> row_of_;
+
+  // Floating-point estimates, which only schedule the reconstruction attempts: M = 2^e S by
+  // rows with |S| < 1, S factored with partial pivoting.
+  std::vector<long> row_exponent_;
+  std::vector<double> mantissa_;
+  std::vector<long> exponent_;
+  std::vector<double> float_lu_;
+  std::vector<int> float_row_of_;
+  bool float_ok_ = false;
+  double det_log2_ = 0;
+  // Hadamard's bound: log2 of the Euclidean norm of each row and column.
+  std::vector<double> row_norm_log2_;
+  std::vector<double> column_norm_log2_;
+
+  // One solve.
+  std::vector<std::int64_t> rhs_small_;
+  std::vector<std::int64_t> residual_;
+  std::vector<TWide> residual_wide_;
+  std::vector<mpz_class> residual_big_;
+  std::vector<std::uint64_t> residue_;
+  std::vector<std::uint64_t> solution_;
+  std::vector<std::uint64_t> work_;
+  std::vector<std::uint64_t> digits_;  // step s, entry j at s * k + j
+  std::vector<double> float_rhs_;      // rhs_i = float_rhs_[i] 2^rhs_exponent_[i]
+  std::vector<long> rhs_exponent_;
+  std::vector<double> float_work_;
+  std::vector<double> float_solution_;
+  mpz_class modulus_;
+  mpz_class sum_;
+
+  // Reconstruction.
+  mpz_class value_;
+  mpz_class u_, v_, tu_, tv_;
+  mpz_class quotient_, scratch_, scratch2_;
+  mpz_class denominator_bound_;
+  mpz_class factor_;
+  std::vector<int> epoch_;
+  std::vector<mpz_class> epoch_denominator_;
+  std::vector<std::uint64_t> limbs_;
+  // The integer check: numerators and denominator in base 2^63, numerators' digits signed.
+  std::vector<std::int64_t> signed_digits_;  // digit l of numerator j at l * k + j
+  std::vector<std::int64_t> denominator_digits_;
+};
