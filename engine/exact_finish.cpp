@@ -1,379 +1,381 @@
 #include "engine/exact_finish.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/exact_linear_solve.h"
 #include "engine/problem_state.h"
+#include "engine/solve_work.h"
 
 namespace {
 
-// The tableau of the integral rows in rationals, laid out as the floating-point one: rows
-// 1..m, the objective in m+1, the first phase's objective in m+2; column v for variable v
-// (slacks n+1..n+m), the right-hand sides in n+m+1, x0 in n+m+2.
-class ExactTableau {
- public:
-  explicit ExactTableau(const TExactProblem& p)
-      : p_(p), m_(p.rows), n_(p.vars), cells_((m_ + 3) * width()), basis_(m_ + 1), slots_(n_ + 2) {
-    for (int i = 1; i <= m_; ++i) {
-      for (int j = 1; j <= n_; ++j) at(i, j) = p.at(i - 1, j - 1);
-      at(i, n_ + i) = 1;
-      at(i, rhs()) = p.b[i - 1];
-      basis_[i] = n_ + i;
-    }
-    for (int j = 1; j <= n_; ++j) {
-      at(m_ + 1, j) = p.cost[j - 1];
-      slots_[j] = j;
-    }
-  }
-
-  // Makes the tableau that of the given basis (basis[1..m]) and slots (slots[1..n]): B^-1
-  // times every column, from one exact factorisation of the basic decision columns over the
-  // rows whose slack is not basic. False, leaving the tableau as it was, when the lists are
-  // not a basis of the problem or its matrix is singular.
-  bool load_basis(const int* basis, const int* slots) {
-    std::vector<int> seen(n_ + m_ + 1, 0);
-    for (int i = 1; i <= m_; ++i) {
-      if (basis[i] < 1 || basis[i] > n_ + m_ || seen[basis[i]]++) return false;
-    }
-    for (int j = 1; j <= n_; ++j) {
-      if (slots[j] < 1 || slots[j] > n_ + m_ || seen[slots[j]]++) return false;
-    }
-    std::vector<int> decision_rows, tight_rows;  // positions of basic decision variables
-    for (int r = 1; r <= m_; ++r) {
-      if (basis[r] <= n_) decision_rows.push_back(r);
-    }
-    for (int i = 0; i < m_; ++i) {
-      if (seen[n_ + i + 1] && std::find(basis + 1, basis + m_ + 1, n_ + i + 1) == basis + m_ + 1) {
-        tight_rows.push_back(i);
-      }
-    }
-    const int k = static_cast<int>(decision_rows.size());
-    if (static_cast<int>(tight_rows.size()) != k) return false;
-    TExactLinearSolver solver;
-    if (k > 0) {
-      std::vector<mpz_class> matrix;
-      for (int i : tight_rows) {
-        for (int r : decision_rows) matrix.push_back(p_.at(i, basis[r] - 1));
-      }
-      if (!solver.factor(k, matrix.data())) return false;
-    }
-    std::vector<mpz_class> column(m_), rhs_part(k), num;
-    mpz_class den, entry;
-    for (int v = 1; v <= rhs(); ++v) {
-      for (int i = 0; i < m_; ++i) column[i] = column_entry(i, v);
-      for (int a = 0; a < k; ++a) rhs_part[a] = column[tight_rows[a]];
-      num.assign(k, 0);
-      den = 1;
-      if (k > 0 && !solver.solve(rhs_part.data(), false, num, den)) return false;
-      for (int a = 0; a < k; ++a) at(decision_rows[a], v) = mpq_class(num[a], den);
-      for (int r = 1; r <= m_; ++r) {
-        if (basis[r] <= n_) continue;
-        const int i = basis[r] - n_ - 1;  // a basic slack's row keeps what B^-1 leaves of it
-        entry = column[i] * den;
-        for (int a = 0; a < k; ++a) entry -= p_.at(i, basis[decision_rows[a]] - 1) * num[a];
-        at(r, v) = mpq_class(entry, den);
-      }
-      mpq_class cost = v <= n_ ? mpq_class(p_.cost[v - 1]) : mpq_class(0);
-      for (int a = 0; a < k; ++a)
-        cost -= p_.cost[basis[decision_rows[a]] - 1] * at(decision_rows[a], v);
-      at(objective_row(), v) = cost;
-    }
-    for (int r = 1; r <= m_; ++r) {
-      for (int v = 1; v <= rhs(); ++v) at(r, v).canonicalize();
-    }
-    for (int v = 1; v <= rhs(); ++v) at(objective_row(), v).canonicalize();
-    std::copy(basis + 1, basis + m_ + 1, basis_.begin() + 1);
-    std::copy(slots + 1, slots + n_ + 1, slots_.begin() + 1);
-    return true;
-  }
-
-  int rhs() const { return n_ + m_ + 1; }
-  int x0() const { return n_ + m_ + 2; }
-  int objective_row() const { return m_ + 1; }
-  int phase_row() const { return m_ + 2; }
-  mpq_class& at(int i, int v) { return cells_[static_cast<size_t>(i) * width() + v]; }
-  const mpq_class& at(int i, int v) const { return cells_[static_cast<size_t>(i) * width() + v]; }
-  int basic(int i) const { return basis_[i]; }
-  int slot_var(int slot) const { return slots_[slot]; }
-
-  bool may_enter(int v) const { return v <= n_ || v > n_ + m_ || !p_.equality[v - n_ - 1]; }
-
-  int row_of(int v) const {
-    for (int i = 1; i <= m_; ++i) {
-      if (basis_[i] == v) return i;
-    }
-    return 0;
-  }
-  int slot_of(int v, int slots) const {
-    for (int j = 1; j <= slots; ++j) {
-      if (slots_[j] == v) return j;
-    }
-    return 0;
-  }
-
-  // Exchanges the variable of `slot` with the basic variable of `row` and clears its column
-  // from rows 1..last_row.
-  void pivot(int slot, int row, int last_row) {
-    const int v = slots_[slot];
-    slots_[slot] = basis_[row];
-    basis_[row] = v;
-    const mpq_class e = at(row, v);
-    std::vector<int> nonzero;
-    for (int j = 1; j <= x0(); ++j) {
-      if (sgn(at(row, j)) != 0) {
-        at(row, j) /= e;
-        nonzero.push_back(j);
-      }
-    }
-    mpq_class factor;
-    for (int i = 1; i <= last_row; ++i) {
-      if (i == row || sgn(at(i, v)) == 0) continue;
-      factor = at(i, v);
-      for (int j : nonzero) at(i, j) -= factor * at(row, j);
-    }
-  }
-
-  // The entering slot among 1..slots by the method's rule on cost_row: the most negative
-  // cost, ties to the higher slot; under Bland's rule the lowest variable number.
-  int entering_slot(int cost_row, int slots, bool bland) const {
-    int best = 0;
-    for (int j = 1; j <= slots; ++j) {
-      const int v = slots_[j];
-      if (!may_enter(v) || sgn(at(cost_row, v)) >= 0) continue;
-      const bool better =
-          best == 0 || (bland ? v < slots_[best] : at(cost_row, v) <= at(cost_row, slots_[best]));
-      if (better) best = j;
-    }
-    return best;
-  }
-
-  // The ratio test for variable v: the smallest quotient, ties to the lowest row (Bland: the
-  // lowest basic variable), a row of preferred_var that ties taking the place. 0: unbounded.
-  int leaving_row(int v, bool bland, int preferred_var, bool& degenerate) const {
-    int best = 0;
-    mpq_class best_quotient, quotient;
-    for (int i = 1; i <= m_; ++i) {
-      if (sgn(at(i, v)) <= 0) continue;
-      quotient = at(i, rhs()) / at(i, v);
-      const int side = best == 0 ? -1 : cmp(quotient, best_quotient);
-      const bool tie_wins = side == 0 && ((bland && basis_[i] < basis_[best]) ||
-                                          (basis_[i] == preferred_var && preferred_var != 0));
-      if (side < 0 || tie_wins) {
-        best = i;
-        best_quotient = quotient;
-      }
-    }
-    degenerate = best != 0 && sgn(best_quotient) == 0;
-    return best;
-  }
-
-  void add_auxiliary_variable() {
-    for (int i = 1; i <= m_; ++i) at(i, x0()) = sgn(at(i, rhs())) < 0 ? -1 : 0;
-    for (int j = 1; j <= x0(); ++j) at(phase_row(), j) = 0;
-    at(phase_row(), x0()) = 1;
-    slots_[n_ + 1] = x0();
-  }
-
-  // Takes x0, at level 0, out of the basis and the slots.
-  void drop_auxiliary_variable() {
-    if (const int row = row_of(x0()); row != 0) {
-      int slot = 0;
-      for (int pass = 0; pass < 2 && slot == 0; ++pass) {
-        for (int j = 1; j <= n_ + 1 && slot == 0; ++j) {
-          const int v = slots_[j];
-          if (v != x0() && sgn(at(row, v)) != 0 && (pass == 1 || may_enter(v))) slot = j;
-        }
-      }
-      pivot(slot, row, phase_row());
-    }
-    if (const int slot = slot_of(x0(), n_); slot != 0) slots_[slot] = slots_[n_ + 1];
-  }
-
-  int most_negative_rhs_row() const {
-    int worst = 0;
-    for (int i = 1; i <= m_; ++i) {
-      if (sgn(at(i, rhs())) < 0 && (worst == 0 || at(i, rhs()) < at(worst, rhs()))) worst = i;
-    }
-    return worst;
-  }
-
-  mpq_class value_of(int v) const {
-    const int row = row_of(v);
-    return row == 0 ? mpq_class(0) : at(row, rhs());
-  }
-
-  // The lists of the state name no x0: a basic x0 gives its row to the variable of slot n+1.
-  void write_lists() const {
-    for (int i = 1; i <= m_; ++i)
-      problem.basis_vars[i] = basis_[i] == x0() ? slots_[n_ + 1] : basis_[i];
-    for (int j = 1; j <= n_; ++j) problem.free_vars[j] = slots_[j];
-  }
-
- private:
-  int width() const { return n_ + m_ + 3; }
-  // Row i of the starting tableau's column v: the integral rows, unit slacks, b.
-  mpz_class column_entry(int i, int v) const {
-    if (v <= n_) return p_.at(i, v - 1);
-    if (v <= n_ + m_) return v - n_ - 1 == i ? 1 : 0;
-    return p_.b[i];
-  }
-  const TExactProblem& p_;
-  int m_, n_;
-  std::vector<mpq_class> cells_;
-  std::vector<int> basis_;
-  std::vector<int> slots_;
+// A column of the integral rows' system [A I x0] and the rational vectors of one basis: each
+// over its own positive denominator.
+struct Shared {
+  std::vector<mpz_class> num;
+  mpz_class den = 1;
 };
-
-// Rationals over their least common denominator.
-TRationalVector shared_denominator(const std::vector<mpq_class>& values) {
-  TRationalVector v;
-  for (const mpq_class& q : values)
-    mpz_lcm(v.denominator.get_mpz_t(), v.denominator.get_mpz_t(), q.get_den_mpz_t());
-  v.numerators.resize(values.size());
-  for (size_t k = 0; k < values.size(); ++k) {
-    v.numerators[k] = values[k].get_num() * (v.denominator / values[k].get_den());
-  }
-  return v;
-}
 
 class ExactMethod {
  public:
-  explicit ExactMethod(const TExactProblem& p) : p_(p), t_(p), m_(p.rows), n_(p.vars) {}
+  explicit ExactMethod(const TExactProblem& p)
+      : p_(p),
+        m_(p.rows),
+        n_(p.vars),
+        x0_(n_ + m_ + 2),
+        basis_(m_ + 1),
+        slots_(n_ + 2),
+        x0_column_(m_) {}
 
-  TCertificate run() {
-    // The loop's basis as it stands when it is one; else the slack basis, with as much of the
-    // loop's basis pivoted in as is nonsingular.
-    const bool loaded = t_.load_basis(problem.basis_vars, problem.free_vars);
-    if (const int row = pivot_out_equality_slacks(); row != 0) return farkas_of_row(row);
-    if (!loaded) take_basis_of_loop();
-    if (t_.most_negative_rhs_row() != 0) {
-      if (const int row = first_phase(); row != 0) return farkas_of_row(row);
+  void run() {
+    start_from_loop_basis();
+    if (const int row = pivot_out_equality_slacks(); row != 0) {
+      return propose_infeasible(row);
     }
-    return second_phase();
+    if (!values_feasible()) {
+      if (const int row = first_phase(); row != 0) return propose_infeasible(row);
+    }
+    const int unbounded = run_method(/*first_phase=*/false);
+    write_lists();
+    if (unbounded != 0) {
+      solve_work.candidate = TOutcome::unbounded;
+      solve_work.unbounded_var = unbounded;
+    } else {
+      solve_work.candidate = TOutcome::optimum;
+    }
   }
 
  private:
-  // Equality rows' slacks leave on the first nonzero entry of a variable that may enter;
-  // returns a row that reads 0 = b with b not 0.
-  int pivot_out_equality_slacks() {
-    for (int i = 1; i <= m_; ++i) {
-      if (!p_.equality[i - 1]) continue;
-      const int row = t_.row_of(n_ + i);
-      if (row == 0) continue;
-      int slot = 0;
-      for (int j = 1; j <= n_ && slot == 0; ++j) {
-        const int v = t_.slot_var(j);
-        if (t_.may_enter(v) && sgn(t_.at(row, v)) != 0) slot = j;
-      }
-      if (slot != 0) {
-        t_.pivot(slot, row, t_.objective_row());
-      } else if (sgn(t_.at(row, t_.rhs())) != 0) {
-        return row;
-      }
-    }
-    return 0;
+  // --- columns ---------------------------------------------------------------------------
+  bool is_slack(int v) const { return v > n_ && v <= n_ + m_; }
+  bool may_enter(int v) const { return !is_slack(v) || !p_.equality[v - n_ - 1]; }
+
+  // Row i of variable v's column, or of b for v = 0.
+  mpz_class entry(int i, int v) const {
+    if (v == 0) return p_.b[i];
+    if (v <= n_) return p_.at(i, v - 1);
+    if (v == x0_) return x0_column_[i];
+    return v - n_ - 1 == i ? 1 : 0;
   }
 
-  // The loop's basic decision variables pivot in where a slack the loop had left is basic;
-  // one that finds no such row with a nonzero entry is dependent and stays out.
-  void take_basis_of_loop() {
+  mpz_class cost(int v) const {
+    if (phase_one_) return v == x0_ ? 1 : 0;
+    return v <= n_ ? p_.cost[v - 1] : mpz_class(0);
+  }
+
+  // --- the basis and its systems ---------------------------------------------------------
+  // Splits the basis into its structural positions (decision variables and x0) and the rows
+  // whose slack is not basic, and factors the square system between them.
+  bool factor() {
+    structural_.clear();
+    tight_.clear();
+    std::vector<bool> slack_basic(m_, false);
+    for (int r = 1; r <= m_; ++r) {
+      if (is_slack(basis_[r])) {
+        slack_basic[basis_[r] - n_ - 1] = true;
+      } else {
+        structural_.push_back(r);
+      }
+    }
+    for (int i = 0; i < m_; ++i) {
+      if (!slack_basic[i]) tight_.push_back(i);
+    }
+    const int k = static_cast<int>(structural_.size());
+    if (static_cast<int>(tight_.size()) != k) return false;
+    if (k == 0) return true;
+    matrix_.clear();
+    for (int i : tight_) {
+      for (int r : structural_) matrix_.push_back(entry(i, basis_[r]));
+    }
+    return solver_.factor(k, matrix_.data());
+  }
+
+  // B^-1 times v's column (v = 0: b), by position.
+  void solve_column(int v, Shared& out) {
+    const int k = static_cast<int>(structural_.size());
+    rhs_.resize(k);
+    for (int a = 0; a < k; ++a) rhs_[a] = entry(tight_[a], v);
+    Shared part;
+    if (k > 0) solver_.solve(rhs_.data(), false, part.num, part.den);
+    out.den = part.den;
+    out.num.assign(m_ + 1, 0);
+    for (int a = 0; a < k; ++a) out.num[structural_[a]] = part.num[a];
+    for (int r = 1; r <= m_; ++r) {
+      if (!is_slack(basis_[r])) continue;
+      // A basic slack keeps what the structural columns leave of its row.
+      const int i = basis_[r] - n_ - 1;
+      mpz_class& value = out.num[r];
+      value = entry(i, v) * out.den;
+      for (int a = 0; a < k; ++a) value -= entry(i, basis_[structural_[a]]) * part.num[a];
+    }
+  }
+
+  // The multipliers y (by row) with y^T B = the basic costs: 0 on rows of basic slacks.
+  void solve_multipliers(Shared& y) {
+    const int k = static_cast<int>(structural_.size());
+    rhs_.resize(k);
+    for (int a = 0; a < k; ++a) rhs_[a] = cost(basis_[structural_[a]]);
+    Shared part;
+    if (k > 0) solver_.solve(rhs_.data(), true, part.num, part.den);
+    y.den = part.den;
+    y.num.assign(m_, 0);
+    for (int a = 0; a < k; ++a) y.num[tight_[a]] = part.num[a];
+  }
+
+  // The reduced cost of v times y's denominator. A slack's is that of the stored row's own
+  // slack, as the floating-point tableau prices it: the integral row's times its factor.
+  mpz_class reduced_cost(int v, const Shared& y) const {
+    mpz_class d = cost(v) * y.den;
+    for (int i : tight_) d -= y.num[i] * entry(i, v);
+    if (is_slack(v)) d *= p_.row_factor[v - n_ - 1];
+    return d;
+  }
+
+  // --- the method's rules ----------------------------------------------------------------
+  // The entering slot: the most negative reduced cost, ties to the higher slot; under Bland's
+  // rule the lowest variable number with a negative one. 0 when none is negative.
+  int entering_slot(int slots, bool bland) {
+    Shared y;
+    solve_multipliers(y);
+    int best = 0;
+    mpz_class best_cost;
+    for (int j = 1; j <= slots; ++j) {
+      const int v = slots_[j];
+      if (!may_enter(v)) continue;
+      const mpz_class d = reduced_cost(v, y);
+      if (sgn(d) >= 0) continue;
+      if (best == 0 || (bland ? v < slots_[best] : d <= best_cost)) {
+        best = j;
+        best_cost = d;
+      }
+    }
+    return best;
+  }
+
+  // The ratio test on the column `d` of the entering variable: the smallest value / entry
+  // among positive entries, ties to the lowest row (Bland: the lowest basic variable), a row
+  // of x0 that ties taking the place. 0 when no entry is positive.
+  int leaving_row(const Shared& d, bool bland, bool& degenerate) const {
+    int best = 0;
+    for (int r = 1; r <= m_; ++r) {
+      if (sgn(d.num[r]) <= 0) continue;
+      // value_r / d_r against value_best / d_best, both denominators positive and shared.
+      const int side =
+          best == 0 ? -1 : cmp(values_.num[r] * d.num[best], values_.num[best] * d.num[r]);
+      const bool tie_wins = side == 0 && ((bland && basis_[r] < basis_[best]) || basis_[r] == x0_);
+      if (side < 0 || tie_wins) best = r;
+    }
+    degenerate = best != 0 && sgn(values_.num[best]) == 0;
+    return best;
+  }
+
+  void exchange(int slot, int row) { std::swap(slots_[slot], basis_[row]); }
+
+  // Pivots by the rules until no reduced cost is negative (returns 0) or no row bounds the
+  // entering variable (returns it). The basis stays nonsingular: every pivot is on a nonzero.
+  int run_method(bool first_phase) {
+    phase_one_ = first_phase;
+    const int slots = first_phase ? n_ + 1 : n_;
+    bool bland = false;
+    for (;;) {
+      factor();
+      solve_column(0, values_);
+      const int slot = entering_slot(slots, bland);
+      if (slot == 0) return 0;
+      Shared d;
+      solve_column(slots_[slot], d);
+      bool degenerate = false;
+      const int row = leaving_row(d, bland, degenerate);
+      if (row == 0) return slots_[slot];
+      exchange(slot, row);
+      bland = degenerate;
+      if (first_phase && !contains(x0_)) return 0;  // x0 left: the basis is feasible
+    }
+  }
+
+  bool contains(int v) const {
+    return std::find(basis_.begin() + 1, basis_.end(), v) != basis_.end();
+  }
+
+  // --- the start ---------------------------------------------------------------------------
+  // The loop's lists when they form a nonsingular basis; otherwise the slack basis, into which
+  // each of the loop's basic decision variables pivots where a slack the loop had left is
+  // basic and its entry there is not 0.
+  void start_from_loop_basis() {
+    std::vector<int> seen(n_ + m_ + 1, 0);
+    bool lists_valid = true;
+    for (int r = 1; r <= m_ && lists_valid; ++r) {
+      const int v = problem.basis_vars[r];
+      lists_valid = v >= 1 && v <= n_ + m_ && seen[v]++ == 0;
+    }
+    for (int j = 1; j <= n_ && lists_valid; ++j) {
+      const int v = problem.free_vars[j];
+      lists_valid = v >= 1 && v <= n_ + m_ && seen[v]++ == 0;
+    }
+    if (lists_valid) {
+      std::copy(problem.basis_vars + 1, problem.basis_vars + m_ + 1, basis_.begin() + 1);
+      std::copy(problem.free_vars + 1, problem.free_vars + n_ + 1, slots_.begin() + 1);
+      if (factor()) return;
+    }
     std::vector<bool> in_loop_basis(n_ + m_ + 1, false);
-    for (int i = 1; i <= m_; ++i) {
-      const int v = problem.basis_vars[i];
+    for (int r = 1; r <= m_; ++r) {
+      const int v = problem.basis_vars[r];
       if (v >= 1 && v <= n_ + m_) in_loop_basis[v] = true;
     }
-    for (int v = 1; v <= n_; ++v) {
-      const int slot = t_.slot_of(v, n_);
-      if (!in_loop_basis[v] || slot == 0) continue;
-      for (int i = 1; i <= m_; ++i) {
-        const int leaving = t_.basic(i);
-        if (leaving > n_ && !in_loop_basis[leaving] && sgn(t_.at(i, v)) != 0) {
-          t_.pivot(slot, i, t_.objective_row());
+    for (int r = 1; r <= m_; ++r) basis_[r] = n_ + r;
+    for (int j = 1; j <= n_; ++j) slots_[j] = j;
+    for (int j = 1; j <= n_; ++j) {
+      if (!in_loop_basis[j]) continue;
+      factor();
+      Shared d;
+      solve_column(j, d);
+      for (int r = 1; r <= m_; ++r) {
+        const int leaving = basis_[r];
+        if (is_slack(leaving) && !in_loop_basis[leaving] && sgn(d.num[r]) != 0) {
+          exchange(j, r);  // slot j holds x_j: the decision variables have not moved yet
           break;
         }
       }
     }
+    factor();
   }
 
-  // Minimises x0 over the rows it relaxes; returns x0's row when it stays above 0.
-  int first_phase() {
-    t_.add_auxiliary_variable();
-    t_.pivot(n_ + 1, t_.most_negative_rhs_row(), t_.phase_row());
-    run_method(t_.phase_row(), n_ + 1, t_.x0(), t_.phase_row());
-    const int row = t_.row_of(t_.x0());
-    if (row != 0 && sgn(t_.at(row, t_.rhs())) > 0) return row;
-    t_.drop_auxiliary_variable();
+  // Row r of B^-1 (the multipliers that read row r of the tableau), by row.
+  void tableau_row(int r, Shared& u) {
+    const int k = static_cast<int>(structural_.size());
+    u.num.assign(m_, 0);
+    u.den = 1;
+    Shared part;
+    if (is_slack(basis_[r])) {
+      // e_i minus what the structural columns carry into it.
+      const int i = basis_[r] - n_ - 1;
+      rhs_.resize(k);
+      for (int a = 0; a < k; ++a) rhs_[a] = entry(i, basis_[structural_[a]]);
+      if (k > 0) solver_.solve(rhs_.data(), true, part.num, part.den);
+      u.den = part.den;
+      u.num[i] = part.den;
+      for (int a = 0; a < k; ++a) u.num[tight_[a]] = -part.num[a];
+      return;
+    }
+    rhs_.assign(k, 0);
+    const int b = static_cast<int>(std::find(structural_.begin(), structural_.end(), r) -
+                                   structural_.begin());
+    rhs_[b] = 1;
+    solver_.solve(rhs_.data(), true, part.num, part.den);
+    u.den = part.den;
+    for (int a = 0; a < k; ++a) u.num[tight_[a]] = part.num[a];
+  }
+
+  mpz_class row_entry(const Shared& u, int v) const {
+    mpz_class sum = 0;
+    for (int i = 0; i < m_; ++i) {
+      if (sgn(u.num[i]) != 0) sum += u.num[i] * entry(i, v);
+    }
+    return sum;
+  }
+
+  // Equality rows' slacks leave the basis on the first variable that may enter with a nonzero
+  // entry in their row; returns a row that reads 0 = b with b not 0.
+  int pivot_out_equality_slacks() {
+    for (int i = 0; i < m_; ++i) {
+      if (!p_.equality[i]) continue;
+      const int row = static_cast<int>(std::find(basis_.begin() + 1, basis_.end(), n_ + i + 1) -
+                                       basis_.begin());
+      if (row > m_) continue;
+      factor();
+      Shared u;
+      tableau_row(row, u);
+      int slot = 0;
+      for (int j = 1; j <= n_ && slot == 0; ++j) {
+        if (may_enter(slots_[j]) && sgn(row_entry(u, slots_[j])) != 0) slot = j;
+      }
+      if (slot != 0) {
+        exchange(slot, row);
+      } else if (sgn(row_entry(u, 0)) != 0) {
+        return row;
+      }
+    }
+    factor();
     return 0;
   }
 
-  // Pivots by the method's rules on cost_row until no cost is negative (returns 0) or no row
-  // bounds the entering variable (returns it).
-  int run_method(int cost_row, int slots, int preferred_var, int last_row) {
-    bool bland = false;
-    for (;;) {
-      const int slot = t_.entering_slot(cost_row, slots, bland);
-      if (slot == 0) return 0;
-      const int v = t_.slot_var(slot);
-      bool degenerate = false;
-      const int row = t_.leaving_row(v, bland, preferred_var, degenerate);
-      if (row == 0) return v;
-      t_.pivot(slot, row, last_row);
-      bland = degenerate;
+  bool values_feasible() {
+    solve_column(0, values_);
+    for (int r = 1; r <= m_; ++r) {
+      if (sgn(values_.num[r]) < 0) return false;
     }
+    return true;
   }
 
-  TCertificate second_phase() {
-    const int unbounded = run_method(t_.objective_row(), n_, 0, t_.objective_row());
-    t_.write_lists();
-    TCertificate cert;
-    cert.x = point();
-    if (unbounded != 0) {
-      cert.outcome = TOutcome::unbounded;
-      cert.ray = ray_along(unbounded);
-      return cert;
+  // x0's column is minus the sum of the basic columns of the rows below zero, so that it reads
+  // -1 there in the basis's tableau; entering on the most negative row makes every value
+  // non-negative. Then minimise x0; returns its row when it stays above 0.
+  int first_phase() {
+    solve_column(0, values_);
+    int worst = 0;
+    for (int i = 0; i < m_; ++i) x0_column_[i] = 0;
+    for (int r = 1; r <= m_; ++r) {
+      if (sgn(values_.num[r]) >= 0) continue;
+      for (int i = 0; i < m_; ++i) x0_column_[i] -= entry(i, basis_[r]);
+      if (worst == 0 || values_.num[r] < values_.num[worst]) worst = r;
     }
-    cert.outcome = TOutcome::optimum;
-    // Under each slack the objective row holds cost_factor times minus its row's multiplier.
-    std::vector<mpq_class> y(m_);
-    for (int i = 0; i < m_; ++i) y[i] = -t_.at(t_.objective_row(), n_ + i + 1) / p_.cost_factor;
-    cert.y = shared_denominator(y);
-    return cert;
-  }
-
-  TRationalVector point() const {
-    std::vector<mpq_class> x(n_);
-    for (int j = 0; j < n_; ++j) x[j] = t_.value_of(j + 1);
-    return shared_denominator(x);
-  }
-
-  // Along v's column: v rises by 1, each basic variable falls by its entry.
-  TRationalVector ray_along(int v) const {
-    std::vector<mpq_class> r(n_);
-    if (v <= n_) r[v - 1] = 1;
-    for (int i = 1; i <= m_; ++i) {
-      if (t_.basic(i) <= n_) r[t_.basic(i) - 1] = -t_.at(i, v);
+    slots_[n_ + 1] = x0_;
+    exchange(n_ + 1, worst);
+    run_method(/*first_phase=*/true);
+    phase_one_ = false;
+    const int row =
+        static_cast<int>(std::find(basis_.begin() + 1, basis_.end(), x0_) - basis_.begin());
+    if (row <= m_) {
+      factor();
+      solve_column(0, values_);
+      if (sgn(values_.num[row]) > 0) return row;
+      drop_basic_x0(row);
     }
-    return shared_denominator(r);
+    if (const auto slot = std::find(slots_.begin() + 1, slots_.begin() + n_ + 1, x0_);
+        slot != slots_.begin() + n_ + 1) {
+      *slot = slots_[n_ + 1];
+    }
+    factor();
+    return 0;
   }
 
-  // The row of B^-1 (the slack block) of a row that proves infeasibility: x0 above 0 after the
-  // first phase, or an equality row that reads 0 = b; signed so that u.b < 0.
-  TCertificate farkas_of_row(int row) {
-    t_.write_lists();
-    std::vector<mpq_class> u(m_);
-    const int sign = sgn(t_.at(row, t_.rhs())) > 0 ? -1 : 1;
-    for (int i = 0; i < m_; ++i) u[i] = sign * t_.at(row, n_ + i + 1);
-    TCertificate cert;
-    cert.outcome = TOutcome::infeasible;
-    cert.y = shared_denominator(u);
-    return cert;
+  // x0 basic at level 0 leaves on a nonzero entry of its row, one that may enter if any.
+  void drop_basic_x0(int row) {
+    Shared u;
+    tableau_row(row, u);
+    int slot = 0;
+    for (int pass = 0; pass < 2 && slot == 0; ++pass) {
+      for (int j = 1; j <= n_ + 1 && slot == 0; ++j) {
+        const int v = slots_[j];
+        if (v != x0_ && (pass == 1 || may_enter(v)) && sgn(row_entry(u, v)) != 0) slot = j;
+      }
+    }
+    exchange(slot, row);
+  }
+
+  void propose_infeasible(int row) {
+    write_lists();
+    solve_work.candidate = TOutcome::infeasible;
+    solve_work.infeasible_row = row;
+  }
+
+  // x0 stays in the lists only as the proving row's variable; the certificate skips that row.
+  void write_lists() const {
+    for (int r = 1; r <= m_; ++r) problem.basis_vars[r] = basis_[r];
+    for (int j = 1; j <= n_ + 1; ++j) problem.free_vars[j] = slots_[j];
   }
 
   const TExactProblem& p_;
-  ExactTableau t_;
-  int m_, n_;
+  const int m_, n_, x0_;
+  std::vector<int> basis_, slots_;
+  std::vector<mpz_class> x0_column_;
+  bool phase_one_ = false;
+  std::vector<int> structural_, tight_;
+  std::vector<mpz_class> matrix_, rhs_;
+  TExactLinearSolver solver_;
+  Shared values_;
 };
 
 }  // namespace
 
-TCertificate exact_finish(const TExactProblem& exact) { return ExactMethod(exact).run(); }
+void exact_finish(const TExactProblem& exact) { ExactMethod(exact).run(); }

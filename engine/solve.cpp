@@ -53,18 +53,17 @@ void settle_outcome() {
   TExactProblem& exact = exact_results.problem;
   load_exact_problem(exact);
   TCertificate& certificate = exact_results.certificate;
-  const bool holds =
-      certificate_of_basis(exact, certificate) && certificate_holds(exact, certificate);
-  drop_x0_from_lists();
-  if (!holds) {
+  if (!certificate_of_basis(exact, certificate) || !certificate_holds(exact, certificate)) {
     solve_work.exact_finish_used = true;
-    certificate = exact_finish(exact);
-    if (!certificate_holds(exact, certificate)) {
-      // The exact method proves what it finds; an unproven outcome is never shown.
+    exact_finish(exact);
+    if (!certificate_of_basis(exact, certificate) || !certificate_holds(exact, certificate)) {
+      // The exact method ends in a basis that proves its outcome; an unproven one is never
+      // shown.
       std::fputs("simplex: the exact method's certificate failed its check\n", stderr);
       std::abort();
     }
   }
+  drop_x0_from_lists();
   problem.outcome = certificate.outcome;
   record_exact_results(exact, certificate);
 }
