@@ -124,11 +124,11 @@ class ExactMethod {
 
   // The reduced cost of v times y's denominator. A slack's is that of the stored row's own
   // slack, as the floating-point tableau prices it: the integral row's times its factor.
-  mpz_class reduced_cost(int v, const Shared& y) const {
+  mpq_class reduced_cost(int v, const Shared& y) const {
     mpz_class d = cost(v) * y.den;
     for (int i : tight_) d -= y.num[i] * entry(i, v);
-    if (is_slack(v)) d *= p_.row_factor[v - n_ - 1];
-    return d;
+    if (is_slack(v)) return d * p_.row_factor[v - n_ - 1];
+    return mpq_class(d);
   }
 
   // --- the method's rules ----------------------------------------------------------------
@@ -138,11 +138,11 @@ class ExactMethod {
     Shared y;
     solve_multipliers(y);
     int best = 0;
-    mpz_class best_cost;
+    mpq_class best_cost;
     for (int j = 1; j <= slots; ++j) {
       const int v = slots_[j];
       if (!may_enter(v)) continue;
-      const mpz_class d = reduced_cost(v, y);
+      const mpq_class d = reduced_cost(v, y);
       if (sgn(d) >= 0) continue;
       if (best == 0 || (bland ? v < slots_[best] : d <= best_cost)) {
         best = j;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -20,6 +21,8 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
+// Two doubles in one register where the target has them (SSE2, NEON), two scalars elsewhere.
+typedef double TDoublePair __attribute__((vector_size(16)));
 
 // Primes just below 2^57: a sum of up to 127 products of two residues stays below p * 2^64, so
 // a whole dot product takes a single Montgomery reduction. The later ones serve a matrix
@@ -28,6 +31,12 @@ constexpr std::uint64_t kPrimes[] = {(1ULL << 57) - 13, (1ULL << 57) - 25, (1ULL
                                      (1ULL << 57) - 61};
 // log2 of each prime, from below, so that step counts round up.
 constexpr double kPrimeBits = 56.99;
+// A loose attempt accepts d X_j mod p^K as a numerator when it lies 2^32 below p^K: a wrong
+// one then passes that test with odds of 2^-31 per entry (and the integer check rejects it).
+constexpr std::size_t kGuardBits = 32;
+// Up to this many steps an unseeded solve attempts at every step, without floating-point
+// estimates: the numbers are short and each attempt is cheap.
+constexpr int kBlindSteps = 12;
 
 TModularField make_field(std::uint64_t p) {
   TModularField f;
@@ -156,30 +165,29 @@ std::uint64_t inverse(const TModularField& f, std::uint64_t b) {
   return multiply(f, plain, f.r_cubed);
 }
 
-// P W = L U in place, left-looking so that every entry is one dot product: on return the
-// strict lower part of w holds L by rows and ut holds U by columns (U[t][j] at ut[j * k + t]).
-// False on a column with no nonzero pivot.
+// P W = L U in place, in Crout's order, so that every entry is one dot product and the dot
+// products of a step are independent of each other: step j takes column j of L, choosing the
+// pivot among its candidates, then row j of U. On return the strict lower part of w holds L
+// by rows and ut holds U by columns (U[t][c] at ut[c * k + t]). False on a column with no
+// nonzero pivot.
 bool factor_in_place(const TModularField& f, int k, std::uint64_t* w, std::uint64_t* ut,
                      std::uint64_t* pivot_inverse, int* row_of) {
   const auto at = [k](int i) { return static_cast<std::size_t>(i) * k; };
   std::iota(row_of, row_of + k, 0);
   for (int j = 0; j < k; ++j) {
-    std::uint64_t* column = ut + at(j);
-    for (int i = 0; i < j; ++i) {
-      const std::uint64_t* row = w + at(i);
-      column[i] = subtract(f, row[j], reduce(f, dot(row, column, i)));
-    }
+    // Candidates W[i][j] - L[i][<j] U[<j][j] for i >= j.
+    const std::uint64_t* u_column = ut + at(j);
     int i = j;
     for (; i + 1 < k; i += 2) {
       std::uint64_t* row0 = w + at(i);
       std::uint64_t* row1 = w + at(i + 1);
       UInt128 sum0 = 0;
       UInt128 sum1 = 0;
-      dot_two(row0, row1, column, j, sum0, sum1);
+      dot_two(row0, row1, u_column, j, sum0, sum1);
       row0[j] = subtract(f, row0[j], reduce(f, sum0));
       row1[j] = subtract(f, row1[j], reduce(f, sum1));
     }
-    if (i < k) w[at(i) + j] = subtract(f, w[at(i) + j], reduce(f, dot(w + at(i), column, j)));
+    if (i < k) w[at(i) + j] = subtract(f, w[at(i) + j], reduce(f, dot(w + at(i), u_column, j)));
     int pivot = j;
     while (pivot < k && w[at(pivot) + j] == 0) ++pivot;
     if (pivot == k) return false;
@@ -187,9 +195,20 @@ bool factor_in_place(const TModularField& f, int k, std::uint64_t* w, std::uint6
       std::swap_ranges(w + at(pivot), w + at(pivot) + k, w + at(j));
       std::swap(row_of[pivot], row_of[j]);
     }
-    column[j] = w[at(j) + j];
-    pivot_inverse[j] = inverse(f, column[j]);
-    for (int i = j + 1; i < k; ++i) w[at(i) + j] = multiply(f, w[at(i) + j], pivot_inverse[j]);
+    const std::uint64_t* l_row = w + at(j);
+    ut[at(j) + j] = l_row[j];
+    pivot_inverse[j] = inverse(f, l_row[j]);
+    for (i = j + 1; i < k; ++i) w[at(i) + j] = multiply(f, w[at(i) + j], pivot_inverse[j]);
+    // Row j of U: W[j][c] - L[j][<j] U[<j][c] for c > j.
+    int c = j + 1;
+    for (; c + 1 < k; c += 2) {
+      UInt128 sum0 = 0;
+      UInt128 sum1 = 0;
+      dot_two(ut + at(c), ut + at(c + 1), l_row, j, sum0, sum1);
+      ut[at(c) + j] = subtract(f, l_row[c], reduce(f, sum0));
+      ut[at(c + 1) + j] = subtract(f, l_row[c + 1], reduce(f, sum1));
+    }
+    if (c < k) ut[at(c) + j] = subtract(f, l_row[c], reduce(f, dot(ut + at(c), l_row, j)));
   }
   return true;
 }
@@ -295,14 +314,16 @@ bool symmetric_within(const mpz_class& value, const mpz_class& modulus, std::siz
   return true;
 }
 
-// Attempts at 1, 2, 4, ... below the predicted step, there, and then every step or so: an
-// early attempt catches a denominator far below the determinant cheaply.
+// Attempts at 1, 2, 4, ... below the predicted step (an early one catches a denominator far
+// below the determinant), there, and then every step or so. Without a prediction, every step
+// while attempts are cheap, then a little sparser.
 int next_attempt(int step, int predicted) {
   if (step < predicted) {
     int next = 1;
     while (next <= step) next *= 2;
     return std::min(next, predicted);
   }
+  if (predicted == 0 && step < kBlindSteps) return step + 1;
   return step + std::max(1, step / 8);
 }
 
@@ -312,6 +333,7 @@ bool TExactLinearSolver::factor(int k, const mpz_class* entries) {
   k_ = 0;
   if (k < 1 || k > kMaxOrder) return false;
   k_ = k;
+  seed_ = 1;
   read_entries(entries);
   for (std::uint64_t p : kPrimes) {
     if (factor_modulo(p)) return true;
@@ -330,6 +352,7 @@ void TExactLinearSolver::read_entries(const mpz_class* entries) {
     small_entries_ = read_int64(entries[i], small_[i]);
     largest = std::max(largest, magnitude(small_[i]));
   }
+  float_made_ = false;
   if (small_entries_) {
     small_t_.resize(n);
     for (int i = 0; i < k; ++i) {
@@ -339,41 +362,35 @@ void TExactLinearSolver::read_entries(const mpz_class* entries) {
     wide_residuals_ = static_cast<UInt128>(largest) * k >= static_cast<UInt128>(1) << 62;
     largest_entry_ = largest;
     big_ready_ = false;
-    estimate_small_entries();
+    norms_of_small_entries();
   } else {
     big_.resize(n);
     std::copy(entries, entries + n, big_.begin());
     big_ready_ = true;
-    estimate_big_entries();
+    norms_of_big_entries();
   }
-  factor_float_estimate();
 }
 
-void TExactLinearSolver::estimate_small_entries() {
+// Squares of 64-bit entries stay far inside the range of doubles: the norms come directly.
+void TExactLinearSolver::norms_of_small_entries() {
   const int k = k_;
-  float_lu_.resize(static_cast<std::size_t>(k) * k);
-  row_exponent_.resize(k);
   row_norm_log2_.resize(k);
   column_norm_log2_.assign(k, 0.0);
   for (int i = 0; i < k; ++i) {
     const std::int64_t* row = &small_[static_cast<std::size_t>(i) * k];
-    std::uint64_t largest = 0;
-    for (int j = 0; j < k; ++j) largest = std::max(largest, magnitude(row[j]));
-    row_exponent_[i] = std::bit_width(largest);
-    const double scale = std::ldexp(1.0, static_cast<int>(-row_exponent_[i]));
     double sum = 0;
     for (int j = 0; j < k; ++j) {
       const double v = static_cast<double>(row[j]);
-      float_lu_[static_cast<std::size_t>(i) * k + j] = v * scale;
-      sum += v * scale * (v * scale);
+      sum += v * v;
       column_norm_log2_[j] += v * v;
     }
-    row_norm_log2_[i] = static_cast<double>(row_exponent_[i]) + 0.5 * std::log2(sum);
+    row_norm_log2_[i] = 0.5 * std::log2(sum);
   }
   for (double& column : column_norm_log2_) column = 0.5 * std::log2(column);
 }
 
-void TExactLinearSolver::estimate_big_entries() {
+// Entries as mantissa 2^exponent; each norm scaled by the largest power of two in its line.
+void TExactLinearSolver::norms_of_big_entries() {
   const int k = k_;
   const std::size_t n = static_cast<std::size_t>(k) * k;
   mantissa_.resize(n);
@@ -381,16 +398,10 @@ void TExactLinearSolver::estimate_big_entries() {
   for (std::size_t i = 0; i < n; ++i) {
     mantissa_[i] = mpz_get_d_2exp(&exponent_[i], big_[i].get_mpz_t());
   }
-  float_lu_.resize(n);
-  row_exponent_.resize(k);
   row_norm_log2_.resize(k);
   column_norm_log2_.resize(k);
-  const auto scaled_norm_log2 = [&](std::size_t first, std::size_t stride, long& top) {
-    top = std::numeric_limits<long>::min();
-    for (int t = 0; t < k; ++t) {
-      if (mantissa_[first + t * stride] != 0) top = std::max(top, exponent_[first + t * stride]);
-    }
-    if (top == std::numeric_limits<long>::min()) top = 0;
+  const auto norm_log2 = [&](std::size_t first, std::size_t stride) {
+    const long top = largest_exponent(first, stride);
     double sum = 0;
     for (int t = 0; t < k; ++t) {
       const std::size_t e = first + t * stride;
@@ -399,23 +410,50 @@ void TExactLinearSolver::estimate_big_entries() {
     }
     return static_cast<double>(top) + 0.5 * std::log2(sum);
   };
-  for (int i = 0; i < k; ++i) {
-    const std::size_t first = static_cast<std::size_t>(i) * k;
-    row_norm_log2_[i] = scaled_norm_log2(first, 1, row_exponent_[i]);
-    for (int j = 0; j < k; ++j) {
-      float_lu_[first + j] = std::ldexp(mantissa_[first + j],
-                                        static_cast<int>(exponent_[first + j] - row_exponent_[i]));
-    }
-  }
-  for (int j = 0; j < k; ++j) {
-    long top = 0;
-    column_norm_log2_[j] = scaled_norm_log2(j, k, top);
-  }
+  for (int i = 0; i < k; ++i) row_norm_log2_[i] = norm_log2(static_cast<std::size_t>(i) * k, 1);
+  for (int j = 0; j < k; ++j) column_norm_log2_[j] = norm_log2(j, k);
 }
 
-// log2 |det M| from the scaled matrix, by elimination with partial pivoting; not valid when
-// a pivot vanishes in floating point.
-void TExactLinearSolver::factor_float_estimate() {
+long TExactLinearSolver::largest_exponent(std::size_t first, std::size_t stride) const {
+  long top = std::numeric_limits<long>::min();
+  for (int t = 0; t < k_; ++t) {
+    if (mantissa_[first + t * stride] != 0) top = std::max(top, exponent_[first + t * stride]);
+  }
+  return top == std::numeric_limits<long>::min() ? 0 : top;
+}
+
+// The floating-point factors behind the estimates, made on the first solve that wants them:
+// S is M with row i scaled by 2^-row_exponent_[i], so that |S| < 1.
+void TExactLinearSolver::make_float_factors() {
+  const int k = k_;
+  const std::size_t n = static_cast<std::size_t>(k) * k;
+  float_made_ = true;
+  float_lu_.resize(n);
+  row_exponent_.resize(k);
+  for (int i = 0; i < k; ++i) {
+    const std::size_t first = static_cast<std::size_t>(i) * k;
+    if (small_entries_) {
+      std::uint64_t largest = 0;
+      for (int j = 0; j < k; ++j) largest = std::max(largest, magnitude(small_[first + j]));
+      row_exponent_[i] = std::bit_width(largest);
+      const double scale = std::ldexp(1.0, static_cast<int>(-row_exponent_[i]));
+      for (int j = 0; j < k; ++j) {
+        float_lu_[first + j] = static_cast<double>(small_[first + j]) * scale;
+      }
+    } else {
+      row_exponent_[i] = largest_exponent(first, 1);
+      for (int j = 0; j < k; ++j) {
+        const long e = exponent_[first + j] - row_exponent_[i];
+        float_lu_[first + j] = std::ldexp(mantissa_[first + j], static_cast<int>(std::max(e, -2000L)));
+      }
+    }
+  }
+  factor_float();
+}
+
+// log2 |det M| from S, by elimination with partial pivoting; not valid when a pivot vanishes
+// in floating point.
+void TExactLinearSolver::factor_float() {
   const int k = k_;
   double* a = float_lu_.data();
   const auto at = [k](int i) { return static_cast<std::size_t>(i) * k; };
@@ -426,10 +464,14 @@ void TExactLinearSolver::factor_float_estimate() {
   float_ok_ = false;
   for (int j = 0; j < k; ++j) {
     int pivot = j;
+    double largest = std::fabs(a[at(j) + j]);
     for (int i = j + 1; i < k; ++i) {
-      if (std::fabs(a[at(i) + j]) > std::fabs(a[at(pivot) + j])) pivot = i;
+      const double candidate = std::fabs(a[at(i) + j]);
+      if (candidate > largest) {
+        largest = candidate;
+        pivot = i;
+      }
     }
-    const double largest = std::fabs(a[at(pivot) + j]);
     if (!(largest > 0) || !std::isfinite(largest)) return;
     if (pivot != j) {
       std::swap_ranges(a + at(pivot), a + at(pivot) + k, a + at(j));
@@ -442,14 +484,17 @@ void TExactLinearSolver::factor_float_estimate() {
       double* __restrict row = a + at(i);
       const double l = row[j] *= reciprocal;
       if (l == 0) continue;
+      const TDoublePair factor = {l, l};
       int t = j + 1;
-      for (; t + 3 < k; t += 4) {
-        row[t] -= l * pivot_row[t];
-        row[t + 1] -= l * pivot_row[t + 1];
-        row[t + 2] -= l * pivot_row[t + 2];
-        row[t + 3] -= l * pivot_row[t + 3];
+      for (; t + 1 < k; t += 2) {
+        TDoublePair target;
+        TDoublePair source;
+        std::memcpy(&target, row + t, sizeof target);
+        std::memcpy(&source, pivot_row + t, sizeof source);
+        target -= factor * source;
+        std::memcpy(row + t, &target, sizeof target);
       }
-      for (; t < k; ++t) row[t] -= l * pivot_row[t];
+      if (t < k) row[t] -= l * pivot_row[t];
     }
   }
   float_ok_ = true;
@@ -508,10 +553,18 @@ bool TExactLinearSolver::solve(const mpz_class* rhs, bool transposed,
   if (k_ == 0) return false;
   const bool small_path = read_rhs(rhs);
   const int bound = lifting_bound(transposed);
-  const int predicted = predicted_steps(transposed, bound);
+  // A seed from an earlier solve usually holds the whole denominator: then an attempt needs
+  // p^K only above the numerators, and one that comes too early fails at its first entry.
+  const bool seeded = seed_ != 1;
+  int predicted = 0;
+  if (!seeded && bound > kBlindSteps) {
+    if (!float_made_) make_float_factors();
+    predicted = predicted_steps(transposed, bound);
+  }
   start_residual(rhs, small_path);
   modulus_ = 1;
-  int attempt = next_attempt(0, predicted);
+  bool cheap_attempts = seeded;
+  int attempt = cheap_attempts ? 1 : next_attempt(0, predicted);
   for (int step = 1;; ++step) {
     solve_modulo(transposed);
     digits_.resize(static_cast<std::size_t>(step) * k_);
@@ -519,9 +572,15 @@ bool TExactLinearSolver::solve(const mpz_class* rhs, bool transposed,
     mpz_mul_ui(modulus_.get_mpz_t(), modulus_.get_mpz_t(), field_.p);
     lifting_steps_ = step;
     if (step == attempt || step == bound) {
-      if (reconstruct(step, transposed, small_path, rhs, numerators, denominator)) return true;
+      if (reconstruct(step, transposed, small_path, rhs, seed_, true, numerators, denominator) ||
+          (step == bound &&
+           reconstruct(step, transposed, small_path, rhs, 1, false, numerators, denominator))) {
+        mpz_lcm(seed_.get_mpz_t(), seed_.get_mpz_t(), denominator.get_mpz_t());
+        return true;
+      }
       if (step == bound) return false;
-      attempt = next_attempt(step, predicted);
+      cheap_attempts = cheap_attempts && !reconstruction_ran_;
+      attempt = cheap_attempts ? step + 1 : next_attempt(step, predicted);
     }
     // A zero residual: M X = b exactly, X is the solution (an integer one, then, >= 0).
     if (lift(transposed, small_path)) {
@@ -596,7 +655,7 @@ int TExactLinearSolver::lifting_bound(bool transposed) const {
 // Steps after which the reconstruction should succeed if the denominator is the determinant:
 // log2 |det| from the floating-point factors, log2 max |x| from a floating-point solve.
 int TExactLinearSolver::predicted_steps(bool transposed, int bound) {
-  if (!float_ok_) return 1;
+  if (!float_ok_) return 0;
   const int k = k_;
   const double* a = float_lu_.data();
   const auto at = [k](int i) { return static_cast<std::size_t>(i) * k; };
@@ -607,7 +666,7 @@ int TExactLinearSolver::predicted_steps(bool transposed, int bound) {
     if (float_rhs_[i] == 0) continue;
     shift = std::max(shift, rhs_exponent_[i] - (transposed ? 0 : row_exponent_[i]));
   }
-  if (shift == std::numeric_limits<long>::min()) return 1;  // rhs 0
+  if (shift == std::numeric_limits<long>::min()) return 0;  // rhs 0
   for (int i = 0; i < k; ++i) {
     const long e = rhs_exponent_[i] - (transposed ? 0 : row_exponent_[i]) - shift;
     w[i] = std::ldexp(float_rhs_[i], static_cast<int>(std::max(e, -2000L)));
@@ -644,7 +703,7 @@ int TExactLinearSolver::predicted_steps(bool transposed, int bound) {
     }
   }
   x_log2 += static_cast<double>(shift);
-  if (!std::isfinite(x_log2)) return 1;
+  if (!std::isfinite(x_log2)) return 0;
   const double bits = 2 * (std::max(det_log2_, 0.0) + std::max(x_log2, 0.0)) + 4;
   return std::clamp(static_cast<int>(std::ceil(bits / kPrimeBits)), 1, bound);
 }
@@ -754,32 +813,40 @@ void TExactLinearSolver::digits_to_integer(int j, int steps, mpz_class& out) {
   mpz_limbs_finish(out.get_mpz_t(), n);
 }
 
-// The shared denominator d starts at 1; entry j is d X_j mod p^K when that is small, and
-// otherwise its reconstruction n / e, which makes d := d e. Bounds 2^b with b about half
-// the bits of p^K keep each reconstruction unique.
+// The shared denominator d starts at the seed; entry j is d X_j mod p^K when that is small,
+// and otherwise its reconstruction n / e, which makes d := d e. Bounds 2^b with b about half
+// the bits of p^K keep each reconstruction unique, and "small" is below 2^b too in a strict
+// attempt; a loose one takes 2^32 below p^K.
 bool TExactLinearSolver::reconstruct(int steps, bool transposed, bool small_path,
-                                     const mpz_class* rhs, std::vector<mpz_class>& numerators,
-                                     mpz_class& denominator) {
+                                     const mpz_class* rhs, const mpz_class& seed, bool loose,
+                                     std::vector<mpz_class>& numerators, mpz_class& denominator) {
   const int k = k_;
-  const std::size_t bound_bits = (mpz_sizeinbase(modulus_.get_mpz_t(), 2) - 2) / 2;
+  const std::size_t modulus_bits = mpz_sizeinbase(modulus_.get_mpz_t(), 2);
+  const std::size_t bound_bits = (modulus_bits - 2) / 2;
+  const std::size_t small_bits =
+      loose && modulus_bits > bound_bits + kGuardBits + 1 ? modulus_bits - 1 - kGuardBits
+                                                          : bound_bits;
   numerators.resize(k);
   epoch_.resize(k);
   if (epoch_denominator_.empty()) epoch_denominator_.resize(1);
-  epoch_denominator_[0] = 1;
+  epoch_denominator_[0] = seed;
   int epochs = 0;
-  denominator = 1;
+  denominator = seed;
+  reconstruction_ran_ = false;
   for (int j = 0; j < k; ++j) {
     digits_to_integer(j, steps, value_);
-    if (epochs > 0) {
+    if (denominator != 1) {
       mpz_mul(value_.get_mpz_t(), value_.get_mpz_t(), denominator.get_mpz_t());
       mpz_mod(value_.get_mpz_t(), value_.get_mpz_t(), modulus_.get_mpz_t());
     }
     epoch_[j] = epochs;
-    if (symmetric_within(value_, modulus_, bound_bits, numerators[j], scratch_)) continue;
+    if (symmetric_within(value_, modulus_, small_bits, numerators[j], scratch_)) continue;
     denominator_bound_ = 0;
     mpz_setbit(denominator_bound_.get_mpz_t(), bound_bits);
     mpz_tdiv_q(denominator_bound_.get_mpz_t(), denominator_bound_.get_mpz_t(),
                denominator.get_mpz_t());
+    if (denominator_bound_ == 0) return false;
+    reconstruction_ran_ = true;
     if (!rational_reconstruction(bound_bits, denominator_bound_, numerators[j], factor_)) {
       return false;
     }

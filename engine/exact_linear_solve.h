@@ -46,9 +46,11 @@ class TExactLinearSolver {
   __extension__ typedef __int128 TWide;
 
   void read_entries(const mpz_class* entries);
-  void estimate_small_entries();
-  void estimate_big_entries();
-  void factor_float_estimate();
+  void norms_of_small_entries();
+  void norms_of_big_entries();
+  long largest_exponent(std::size_t first, std::size_t stride) const;
+  void make_float_factors();
+  void factor_float();
   bool factor_modulo(std::uint64_t p);
   void make_big_entries();
   const mpz_class& big_entry(int i, int j, bool transposed) const;
@@ -66,7 +68,8 @@ class TExactLinearSolver {
               const std::vector<mpz_class>& numerators, const mpz_class& denominator);
 
   bool reconstruct(int steps, bool transposed, bool small_path, const mpz_class* rhs,
-                   std::vector<mpz_class>& numerators, mpz_class& denominator);
+                   const mpz_class& seed, bool loose, std::vector<mpz_class>& numerators,
+                   mpz_class& denominator);
   void digits_to_integer(int j, int steps, mpz_class& out);
   bool rational_reconstruction(std::size_t bound_bits, const mpz_class& denominator_bound,
                                mpz_class& numerator, mpz_class& denominator);
@@ -81,6 +84,8 @@ class TExactLinearSolver {
   int k_ = 0;
   TModularField field_;
   int lifting_steps_ = 0;
+  // The lcm of the denominators solved since factor: the next solve starts from it.
+  mpz_class seed_;
 
   // The matrix. Small entries fit in 64 bits; narrow residuals of them fit in 64 bits too
   // (k * max |entry| < 2^62), wide ones need 128.
@@ -101,13 +106,14 @@ class TExactLinearSolver {
   std::vector<std::uint64_t> pivot_inverse_;
   std::vector<int> row_of_;
 
-  // Floating-point estimates, which only schedule the reconstruction attempts: M = 2^e S by
-  // rows with |S| < 1, S factored with partial pivoting.
+  // Floating-point estimates, which only schedule the reconstruction attempts of an unseeded
+  // solve: M = 2^e S by rows with |S| < 1, S factored with partial pivoting.
   std::vector<long> row_exponent_;
   std::vector<double> mantissa_;
   std::vector<long> exponent_;
   std::vector<double> float_lu_;
   std::vector<int> float_row_of_;
+  bool float_made_ = false;
   bool float_ok_ = false;
   double det_log2_ = 0;
   // Hadamard's bound: log2 of the Euclidean norm of each row and column.
@@ -136,6 +142,7 @@ class TExactLinearSolver {
   mpz_class quotient_, scratch_, scratch2_;
   mpz_class denominator_bound_;
   mpz_class factor_;
+  bool reconstruction_ran_ = false;  // the last attempt ran Euclid on some entry
   std::vector<int> epoch_;
   std::vector<mpz_class> epoch_denominator_;
   std::vector<std::uint64_t> limbs_;

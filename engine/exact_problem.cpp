@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,24 @@ void make_integral(const std::vector<mpq_class>& values, std::vector<mpz_class>&
   }
 }
 
+// The same for a row, then divided by the greatest common divisor of its integers: a row of
+// 1.25e300 and 2.5e300 becomes 1 and 2.
+void make_primitive(const std::vector<mpq_class>& values, std::vector<mpz_class>& integers,
+                    mpq_class& factor) {
+  mpz_class multiple;
+  make_integral(values, integers, multiple);
+  mpz_class divisor = 0;
+  for (const mpz_class& v : integers)
+    mpz_gcd(divisor.get_mpz_t(), divisor.get_mpz_t(), v.get_mpz_t());
+  if (divisor > 1) {
+    for (mpz_class& v : integers) mpz_divexact(v.get_mpz_t(), v.get_mpz_t(), divisor.get_mpz_t());
+  } else {
+    divisor = 1;
+  }
+  factor = mpq_class(multiple, divisor);
+  factor.canonicalize();
+}
+
 }  // namespace
 
 void load_exact_problem(TExactProblem& exact) { load_exact_problem(exact, problem); }
@@ -67,15 +86,30 @@ constexpr double kExactIntegers = 9007199254740992.0;
 
 bool is_small_integer(double v) { return std::fabs(v) <= kExactIntegers && v == std::trunc(v); }
 
-// Stores the numbers of one row (or the costs), made integral by the least common multiple of
-// their denominators, into `integers` (the row's last number into `last`, when given).
-void store_integral(const double* values, int count, mpz_class* integers, mpz_class* last,
-                    mpz_class& factor) {
-  auto target = [&](int k) -> mpz_class& {
-    return last != nullptr && k == count - 1 ? *last : integers[k];
-  };
+// Stores the numbers of one row, made integral (see TExactProblem::row_factor), into
+// `integers` and its right-hand side into `rhs`.
+void store_row(const double* values, int count, mpz_class* integers, mpz_class& rhs,
+               mpq_class& factor) {
+  auto target = [&](int k) -> mpz_class& { return k == count - 1 ? rhs : integers[k]; };
   if (std::all_of(values, values + count, is_small_integer)) {
-    for (int k = 0; k < count; ++k) target(k) = static_cast<long>(values[k]);
+    long divisor = 0;
+    for (int k = 0; k < count; ++k) divisor = std::gcd(divisor, static_cast<long>(values[k]));
+    if (divisor == 0) divisor = 1;
+    for (int k = 0; k < count; ++k) target(k) = static_cast<long>(values[k]) / divisor;
+    factor = mpq_class(1, divisor);
+    return;
+  }
+  std::vector<mpq_class> rationals(count);
+  for (int k = 0; k < count; ++k) rationals[k] = typed_value(values[k]);
+  std::vector<mpz_class> scaled;
+  make_primitive(rationals, scaled, factor);
+  for (int k = 0; k < count; ++k) target(k) = scaled[k];
+}
+
+// The costs, made integral by the least common multiple of their denominators.
+void store_costs(const double* values, int count, mpz_class* integers, mpz_class& factor) {
+  if (std::all_of(values, values + count, is_small_integer)) {
+    for (int k = 0; k < count; ++k) integers[k] = static_cast<long>(values[k]);
     factor = 1;
     return;
   }
@@ -83,7 +117,7 @@ void store_integral(const double* values, int count, mpz_class* integers, mpz_cl
   for (int k = 0; k < count; ++k) rationals[k] = typed_value(values[k]);
   std::vector<mpz_class> scaled;
   make_integral(rationals, scaled, factor);
-  for (int k = 0; k < count; ++k) target(k) = scaled[k];
+  for (int k = 0; k < count; ++k) integers[k] = scaled[k];
 }
 
 }  // namespace
@@ -102,9 +136,8 @@ void load_exact_problem(TExactProblem& exact, const TProblemState& state) {
     exact.equality[i] = state.equality_row[i + 1];
     std::copy(state.a_matrix[i + 1] + 1, state.a_matrix[i + 1] + n + 1, row);
     row[n] = state.b_vector[i + 1];
-    store_integral(row, n + 1, &exact.a[static_cast<size_t>(i) * n], &exact.b[i],
-                   exact.row_factor[i]);
+    store_row(row, n + 1, &exact.a[static_cast<size_t>(i) * n], exact.b[i], exact.row_factor[i]);
   }
   exact.cost.resize(n);
-  store_integral(state.c_vector + 1, n, exact.cost.data(), nullptr, exact.cost_factor);
+  store_costs(state.c_vector + 1, n, exact.cost.data(), exact.cost_factor);
 }

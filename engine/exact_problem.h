@@ -13,19 +13,20 @@ struct TExactProblem {
   int vars = 0;
   std::vector<bool> equality;
 
-  // Row i times its integral factor (the least common multiple of its denominators, > 0):
-  // integers with the same solutions. A row multiplier of these rows is that of the stored
-  // row divided by the factor.
+  // Row i times its integral factor (a positive rational: the least common multiple of its
+  // denominators over the greatest common divisor of what that leaves): integers with the
+  // same solutions, and small ones even where the typed numbers are 1e300 or 1e-300. A row
+  // multiplier of these rows is that of the stored row divided by the factor.
   std::vector<mpz_class> a;  // rows x vars, row-major
   std::vector<mpz_class> b;
-  std::vector<mpz_class> row_factor;
+  std::vector<mpq_class> row_factor;
   // The objective times its integral factor: c = cost / cost_factor.
   std::vector<mpz_class> cost;
   mpz_class cost_factor;
 
   const mpz_class& at(int i, int j) const { return a[static_cast<size_t>(i) * vars + j]; }
-  mpq_class stored_a(int i, int j) const { return mpq_class(at(i, j), row_factor[i]); }
-  mpq_class stored_b(int i) const { return mpq_class(b[i], row_factor[i]); }
+  mpq_class stored_a(int i, int j) const { return mpq_class(at(i, j)) / row_factor[i]; }
+  mpq_class stored_b(int i) const { return mpq_class(b[i]) / row_factor[i]; }
   mpq_class stored_c(int j) const { return mpq_class(cost[j], cost_factor); }
 };
 

@@ -26,9 +26,9 @@ void record_exact_results(const TExactProblem& p, const TCertificate& cert) {
   for (int i = 0; i < m; ++i) {
     sum = p.b[i] * x.denominator;
     for (int j = 0; j < n; ++j) sum -= p.at(i, j) * x.numerators[j];
-    mpq_class slack(sum, p.row_factor[i] * x.denominator);
+    mpq_class slack(sum, x.denominator);
     slack.canonicalize();
-    exact_results.values[n + i + 1] = slack;
+    exact_results.values[n + i + 1] = slack / p.row_factor[i];
   }
   sum = 0;
   for (int j = 0; j < n; ++j) sum += p.cost[j] * x.numerators[j];

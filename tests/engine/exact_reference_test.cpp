@@ -528,8 +528,9 @@ INSTANTIATE_TEST_SUITE_P(SmallProblems, AgainstBasicSolutions, testing::ValuesIn
 // ---------------------------------------------------------------------------------------
 // The certificate and the doubles of every problem above.
 
-// The problem's rows made integral as certificate.h states them: each row times the least
-// common multiple of its denominators, the objective likewise.
+// The problem's rows made integral as exact_problem.h states them: each row times the least
+// common multiple of its denominators over the greatest common divisor of the result; the
+// objective times the least common multiple of its denominators.
 TExactProblem IntegralRows(const StandardForm& p) {
   TExactProblem exact;
   exact.rows = p.rows;
@@ -544,7 +545,15 @@ TExactProblem IntegralRows(const StandardForm& p) {
   for (int i = 0; i < p.rows; ++i) {
     std::vector<mpq_class> row = p.a[i];
     row.push_back(p.b[i]);
-    const mpz_class factor = common_denominator(row);
+    // Integers, then divided by their greatest common divisor: the rows' documented form, on
+    // which the certificate's multipliers are given.
+    mpq_class factor = common_denominator(row);
+    mpz_class divisor = 0;
+    for (const mpq_class& v : row) {
+      const mpz_class scaled(v * factor);
+      mpz_gcd(divisor.get_mpz_t(), divisor.get_mpz_t(), scaled.get_mpz_t());
+    }
+    if (divisor > 1) factor /= divisor;
     for (int j = 0; j < p.vars; ++j) exact.a.push_back(mpz_class(row[j] * factor));
     exact.b.push_back(mpz_class(p.b[i] * factor));
     exact.row_factor.push_back(factor);
