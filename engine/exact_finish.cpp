@@ -5,6 +5,7 @@
 
 #include "engine/exact_linear_solve.h"
 #include "engine/problem_state.h"
+#include "engine/solve_record.h"
 #include "engine/solve_work.h"
 
 namespace {
@@ -187,6 +188,8 @@ class ExactMethod {
       bool degenerate = false;
       const int row = leaving_row(d, bland, degenerate);
       if (row == 0) return slots_[slot];
+      record_step(first_phase ? TStepKind::first_phase : TStepKind::second_phase, slots_[slot], row,
+                  bland, true);
       exchange(slot, row);
       bland = degenerate;
       if (first_phase && !contains(x0_)) return 0;  // x0 left: the basis is feasible
@@ -222,6 +225,7 @@ class ExactMethod {
       const int v = problem.basis_vars[r];
       if (v >= 1 && v <= n_ + m_) in_loop_basis[v] = true;
     }
+    record_step(TStepKind::exact_restart, 0, 0, false, true);
     for (int r = 1; r <= m_; ++r) basis_[r] = n_ + r;
     for (int j = 1; j <= n_; ++j) slots_[j] = j;
     for (int j = 1; j <= n_; ++j) {
@@ -232,6 +236,7 @@ class ExactMethod {
       for (int r = 1; r <= m_; ++r) {
         const int leaving = basis_[r];
         if (is_slack(leaving) && !in_loop_basis[leaving] && sgn(d.num[r]) != 0) {
+          record_step(TStepKind::loop_basis_in, j, r, false, true);
           exchange(j, r);  // slot j holds x_j: the decision variables have not moved yet
           break;
         }
@@ -290,6 +295,7 @@ class ExactMethod {
         if (may_enter(slots_[j]) && sgn(row_entry(u, slots_[j])) != 0) slot = j;
       }
       if (slot != 0) {
+        record_step(TStepKind::equality_slack_out, slots_[slot], row, false, true);
         exchange(slot, row);
       } else if (sgn(row_entry(u, 0)) != 0) {
         return row;
@@ -320,6 +326,7 @@ class ExactMethod {
       if (worst == 0 || values_.num[r] < values_.num[worst]) worst = r;
     }
     slots_[n_ + 1] = x0_;
+    record_step(TStepKind::auxiliary_in, x0_, worst, false, true);
     exchange(n_ + 1, worst);
     run_method(/*first_phase=*/true);
     phase_one_ = false;
@@ -350,6 +357,7 @@ class ExactMethod {
         if (v != x0_ && (pass == 1 || may_enter(v)) && sgn(row_entry(u, v)) != 0) slot = j;
       }
     }
+    record_step(TStepKind::auxiliary_out, slots_[slot], row, false, true);
     exchange(slot, row);
   }
 

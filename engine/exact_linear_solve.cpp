@@ -444,7 +444,8 @@ void TExactLinearSolver::make_float_factors() {
       row_exponent_[i] = largest_exponent(first, 1);
       for (int j = 0; j < k; ++j) {
         const long e = exponent_[first + j] - row_exponent_[i];
-        float_lu_[first + j] = std::ldexp(mantissa_[first + j], static_cast<int>(std::max(e, -2000L)));
+        float_lu_[first + j] =
+            std::ldexp(mantissa_[first + j], static_cast<int>(std::max(e, -2000L)));
       }
     }
   }
@@ -823,9 +824,9 @@ bool TExactLinearSolver::reconstruct(int steps, bool transposed, bool small_path
   const int k = k_;
   const std::size_t modulus_bits = mpz_sizeinbase(modulus_.get_mpz_t(), 2);
   const std::size_t bound_bits = (modulus_bits - 2) / 2;
-  const std::size_t small_bits =
-      loose && modulus_bits > bound_bits + kGuardBits + 1 ? modulus_bits - 1 - kGuardBits
-                                                          : bound_bits;
+  const std::size_t small_bits = loose && modulus_bits > bound_bits + kGuardBits + 1
+                                     ? modulus_bits - 1 - kGuardBits
+                                     : bound_bits;
   numerators.resize(k);
   epoch_.resize(k);
   if (epoch_denominator_.empty()) epoch_denominator_.resize(1);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/pivoting.h"
+#include "engine/solve_record.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int pivot_out_equality_slacks() {
       continue;
     }
     // Any nonzero pivot will do: a negative right-hand side it leaves is the first phase's.
+    record_step(TStepKind::equality_slack_out, problem.free_vars[slot], row);
     pivot(slot, row, m + 1, rhs_col());
   }
   return 0;
@@ -89,7 +91,10 @@ void drop_auxiliary_variable() {
     // basis); a barred one is taken only when nothing else is there, and then stays at 0.
     int slot = largest_entry_slot(row, n + 1, false);
     if (slot == 0) slot = largest_entry_slot(row, n + 1, true);
-    if (slot != 0) pivot(slot, row, m + 2, x0_var());
+    if (slot != 0) {
+      record_step(TStepKind::auxiliary_out, problem.free_vars[slot], row);
+      pivot(slot, row, m + 2, x0_var());
+    }
   }
   for (int j = 1; j <= n; ++j) {
     if (problem.free_vars[j] == x0_var()) problem.free_vars[j] = problem.free_vars[n + 1];
@@ -107,14 +112,18 @@ int run_first_phase() {
   const int pass_limit = kPassesPerDimension * (m + n);
   add_auxiliary_variable();
   // One pivot of x0 into the most negative row makes every right-hand side non-negative.
-  pivot(n + 1, most_negative_rhs_row(), last_row, last_col);
+  const int worst = most_negative_rhs_row();
+  record_step(TStepKind::auxiliary_in, x0_var(), worst);
+  pivot(n + 1, worst, last_row, last_col);
   settle_negative_levels();
   solve_work.degenerate_mode = false;
   for (int pass = 0; pass < pass_limit; ++pass) {
     const int slot = choose_entering_slot(last_row, n + 1);
     if (slot == 0) break;
+    const bool bland = solve_work.degenerate_mode;
     const int row = choose_leaving_row(problem.free_vars[slot], x0_var());
     if (row == 0) break;  // x0 >= 0 bounds the objective; only noise could get here
+    record_step(TStepKind::first_phase, problem.free_vars[slot], row, bland);
     pivot(slot, row, last_row, last_col);
     settle_negative_levels();
   }

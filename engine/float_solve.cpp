@@ -1,12 +1,14 @@
 #include "engine/feasible_start.h"
 #include "engine/pivoting.h"
 #include "engine/scaling.h"
+#include "engine/solve_record.h"
 
 void float_solve() {
   if (problem.solve_done || !solve_fits(problem.tab_rows, problem.tab_vars)) return;
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;
   reset_solve_work();
+  clear_solve_record();
   scale_tableau();
   find_feasible_start();
   record_basic_solution();

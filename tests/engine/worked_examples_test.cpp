@@ -7,6 +7,7 @@
 
 #include "engine/exact_results.h"
 #include "engine/problem_state.h"
+#include "engine/solve_record.h"
 #include "engine/solve_work.h"
 #include "tests/engine/load_problem.h"
 
@@ -155,6 +156,35 @@ TEST(TwoVariableExample, TwoPivotsThenTheOptimumInThreePasses) {
   EXPECT_EQ(problem.x_values[4], 0.0);
   EXPECT_EQ(problem.tab_rows, 3);  // one row reserved for a what-if constraint
   EXPECT_EQ(problem.entry_rows, 2);
+}
+
+// The steps the solve records, for the window that shows them: (kind, entering, row).
+std::vector<std::string> recorded_steps() {
+  std::vector<std::string> steps;
+  for (int k = 0; k < solve_record.count; ++k) {
+    const TRecordedStep& s = solve_record.steps[k];
+    steps.push_back(std::to_string(static_cast<int>(s.kind)) + " x" +
+                    std::to_string(s.entering_var) + " r" + std::to_string(s.leaving_row) +
+                    (s.bland ? " bland" : "") + (s.exact ? " exact" : ""));
+  }
+  return steps;
+}
+
+TEST(SolveRecord, HoldsEveryPivotOfBothPhases) {
+  load_two_variable_example();
+  solve();
+  // second phase: x2 enters on row 1, then x1 on row 2
+  EXPECT_EQ(recorded_steps(), (std::vector<std::string>{"4 x2 r1", "4 x1 r2"}));
+  EXPECT_EQ(solve_record.total, 2);
+  // x1 + x2 >= 2, minimise x1 + x2: x0 (variable n+m+2 = 5) enters row 1, x2 replaces it.
+  load_problem({{{-1, -1}, -2}}, {1, 1});
+  solve();
+  EXPECT_EQ(recorded_steps(), (std::vector<std::string>{"1 x5 r1", "2 x2 r1"}));
+  // an equality row's slack leaves first
+  load_problem({{{1, 1}, 4, true}}, {1, 2});
+  solve();
+  ASSERT_GE(solve_record.count, 1);
+  EXPECT_EQ(solve_record.steps[0].kind, TStepKind::equality_slack_out);
 }
 
 TEST(TwoVariableExample, FirstStepChoosesColumnTwoAndRowOne) {

@@ -1,0 +1,39 @@
+// What the last solve did, pivot by pivot, so that the way to the answer can be shown: each
+// step's entering variable and leaving row, which part of the method made it and whether
+// Bland's rule chose it. Fixed storage: recording allocates nothing.
+#pragma once
+
+enum class TStepKind {
+  equality_slack_out,  // an equality row's slack leaves on a nonzero entry of its row
+  auxiliary_in,        // x0 enters on the most negative row: the first phase begins
+  first_phase,         // a pivot of the first phase, minimising x0
+  auxiliary_out,       // x0, at level 0, leaves the basis: the first phase ends
+  second_phase,        // a pivot of the simplex method on z
+  exact_restart,       // the exact finish starts again from the slack basis (no pivot)
+  loop_basis_in,       // the exact finish pivots a variable of the loop's basis back in
+};
+
+struct TRecordedStep {
+  TStepKind kind;
+  int entering_var;  // its number (x0 is n+m+2); 0 for exact_restart
+  int leaving_row;   // 1..m; 0 for exact_restart
+  bool bland;        // chosen under Bland's rule (after degenerate pivots)
+  bool exact;        // made by the exact finish
+};
+
+// Enough for every pass of the 12-variable Klee-Minty cube (4,095) and far more.
+inline constexpr int kMaxRecordedSteps = 8192;
+
+struct TSolveRecord {
+  int count = 0;   // steps held in `steps`
+  long total = 0;  // steps made; beyond the capacity they are only counted
+  TRecordedStep steps[kMaxRecordedSteps];
+};
+
+extern TSolveRecord solve_record;
+
+// Forgets the steps of the last solve.
+void clear_solve_record();
+
+void record_step(TStepKind kind, int entering_var, int leaving_row, bool bland = false,
+                 bool exact = false);
