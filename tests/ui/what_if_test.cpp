@@ -313,3 +313,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WhatIfCapacity,
                          });
 
 }  // namespace
+
+// A what-if bound of 1e300 makes z a whole number of 301 digits: the label shows it from the
+// left, cut short inside the window, and its tooltip holds it whole; x1 shows it whole too.
+TEST_F(WhatIf, HugeExactMinimumIsShownWholeAndCutShortInTheLabel) {
+  enter_and_solve(1, 1, {{"1", ">=", "0"}}, {"-1"});  // unbounded: the what-if row bounds x1
+  ASSERT_EQ(message_texts().size(), 1);
+  messages.clear();
+  add_constraint({"1", "1e300"});
+  Form1->Button1->click();
+  ASSERT_EQ(message_texts(), QStringList{});
+  const QString whole = "-1" + QString(300, '0');
+  EXPECT_EQ(Form1->z_min->caption(), "z_min = " + whole);
+  EXPECT_TRUE(Form1->z_min->elided());
+  EXPECT_LE(Form1->z_min->geometry().right(), Form1->width());
+  EXPECT_TRUE(Form1->z_min->toolTip().startsWith(whole + "\n"))
+      << Form1->z_min->toolTip().toStdString();
+  EXPECT_EQ(shown_variable(1).value(0), "1" + QString(300, '0'));
+}
