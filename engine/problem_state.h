@@ -171,3 +171,8 @@ void action4();
 // Solves the problem in the tableau: a feasible start first when the origin is not one,
 // then simplex steps until an outcome. Does nothing once solve_done is set.
 void solve();
+
+// Readies the solve loop for the problem now in the tableau, as after program start: no
+// solution found, the solve not done, no outcome yet. Data entry and an accepted what-if
+// constraint end with it.
+void ready_to_solve();

@@ -70,10 +70,7 @@ void TForm2::Button1Click() {
   Form1->Reshenie->hide();
   Form1->StringGrid3->hide();
   Form1->z_min->hide();
-
-  problem.solution_found = false;
-  problem.solve_done = false;
-  problem.outcome = TOutcome::pending;
+  ready_to_solve();
   close();
 }
 

@@ -149,10 +149,8 @@ void TForm1::Button2Click() {
   }
   for (int j = 1; j <= vars; ++j) problem.c_vector[j] = c[j];
 
-  problem.solution_found = false;
-  problem.solve_done = false;
-  problem.outcome = TOutcome::pending;
   vvod_dop();
+  ready_to_solve();
 }
 
 void TForm1::Button1Click() { solve(); }

@@ -23,8 +23,7 @@ void start_up(tk::TApplication& application) {
   Form1->StringGrid1->set_cell(vars, 0, QStringLiteral("Знак"));
   Form1->StringGrid1->set_cell(vars + 1, 0, QStringLiteral("b"));
 
-  problem.solution_found = false;
-  problem.solve_done = false;
+  ready_to_solve();
 
   FormOption = application.create_form<TFormOption>();
 }
