@@ -66,10 +66,7 @@ void TForm2::Button1Click() {
   problem.equality_row[m] = false;
   vvod_dop();
 
-  Form1->Button_chto_esli->hide();
-  Form1->Reshenie->hide();
-  Form1->StringGrid3->hide();
-  Form1->z_min->hide();
+  Form1->show_situation(TSituation::what_if_accepted);
   ready_to_solve();
   close();
 }

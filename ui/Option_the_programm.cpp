@@ -74,22 +74,13 @@ void TFormOption::OkClick() {
   constraints->set_row_count(rows + 1);
   constraints->set_col_count(vars + 2);
   objective->set_col_count(vars);
-  for (int j = 1; j <= vars; ++j) {
-    const QString header = QStringLiteral("x") + tk::int_text(j);
-    constraints->set_cell(j - 1, 0, header);
-    objective->set_cell(j - 1, 0, header);
-  }
-  constraints->set_cell(vars, 0, QStringLiteral("Знак"));
-  constraints->set_cell(vars + 1, 0, QStringLiteral("b"));
+  Form1->write_entry_headers(vars);
   for (int i = 1; i <= rows; ++i) {
     for (int col = 0; col <= vars + 1; ++col) constraints->set_cell(col, i, QString());
   }
   for (int col = 0; col < vars; ++col) objective->set_cell(col, 1, QString());
 
-  // Back to data entry. The old results stay on screen until the next solve or what-if.
-  Form1->Button2->show();
-  Form1->Button1->hide();
-  Form1->Button_chto_esli->hide();
+  Form1->show_situation(TSituation::settings_confirmed);
   // A what-if constraint still being typed belongs to the problem just discarded: accepting it
   // would write into a problem not yet entered, with the old number of variables.
   Form2->close();

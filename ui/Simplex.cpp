@@ -5,9 +5,9 @@
 
 #include "engine/problem_state.h"
 #include "ui/Form_chto_esli.h"
+#include "ui/Option_the_programm.h"
 #include "ui/capacity_message.h"
 #include "ui/entry_cells.h"
-#include "ui/Option_the_programm.h"
 
 TForm1* Form1 = nullptr;
 
@@ -47,11 +47,9 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   QPalette black_text = Reshenie->palette();
   black_text.setColor(QPalette::WindowText, Qt::black);
   Reshenie->setPalette(black_text);
-  Reshenie->hide();
 
   z_min = new tk::TLabel(area, 16, 432, 51, 16, QStringLiteral("z_min = "));
   z_min->setFont(tk::ui_font(13));
-  z_min->hide();
 
   StringGrid1 = new tk::TStringGrid(area, 16, 27, 505, 190, 5, 4);
 
@@ -59,20 +57,18 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   StringGrid2->set_col_width(0, 63);
 
   Button1 = new tk::TButton(area, 232, 328, 75, 25, QStringLiteral("Решить"));
-  Button1->hide();
 
   StringGrid3 = new tk::TStringGrid(area, 136, 359, 385, 62, 3, 2);
   StringGrid3->set_col_width(0, 63);
-  StringGrid3->hide();
 
   Button_chto_esli = new tk::TButton(area, 313, 328, 105, 25, QStringLiteral("Что если ... ?"));
-  Button_chto_esli->hide();
 
   Button2 =
       new tk::TButton(area, 16, 328, 201, 25, QStringLiteral("Ввод дополнительных переменных "));
 
   MainMenu1 = new tk::TMainMenu(this);
   Option = new tk::TMenuItem(MainMenu1, QStringLiteral("Настройки"));
+  show_situation(TSituation::started);
 
   Button2->on_click(this, &TForm1::Button2Click);
   Button1->on_click(this, &TForm1::Button1Click);
@@ -133,8 +129,7 @@ void TForm1::Button2Click() {
     relation[i] = *typed;
   }
 
-  Button2->hide();
-  Button1->show();
+  show_situation(TSituation::problem_entered);
 
   // Every row is stored as a <= row or an equality: a >= row is negated (in integers, which
   // have no -0, and in 64 bits, which hold minus the 32-bit minimum).
@@ -160,24 +155,23 @@ void TForm1::Button_chto_esliClick() { Form2->open(); }
 void TForm1::OptionClick() { FormOption->open(); }
 
 void TForm1::solution_found(double z) {
-  Reshenie->show();
-  Button_chto_esli->show();
+  show_situation(TSituation::solution_found);
   z_min->set_caption(QStringLiteral("z_min = ") + tk::whole_text(z));
   z_min->setToolTip(tk::float_text(problem.z_value, kHintDigits));
 }
 
-void TForm1::show_what_if() { Button_chto_esli->show(); }
+// The what-if button comes with the outcome that follows this notice: the situation of the
+// solution found, or of the unbounded outcome, shows it.
+void TForm1::show_what_if() {}
 
 void TForm1::outcome_reached(TOutcome outcome) {
   switch (outcome) {
     case TOutcome::infeasible:
-      hide_results();
-      Button_chto_esli->hide();
+      show_situation(TSituation::infeasible);
       tk::show_message(QString::fromUtf8(kInfeasibleMessage));
       break;
     case TOutcome::unbounded:
-      hide_results();
-      Button_chto_esli->show();  // a bounding constraint can be added
+      show_situation(TSituation::unbounded);
       tk::show_message(QString::fromUtf8(kUnboundedMessage));
       break;
     case TOutcome::optimum:
@@ -188,9 +182,7 @@ void TForm1::outcome_reached(TOutcome outcome) {
 
 void TForm1::refresh() {
   if (problem.outcome == TOutcome::infeasible || problem.outcome == TOutcome::unbounded) return;
-  StringGrid3->show();
-  Reshenie->show();
-  z_min->show();
+  set_results_visible(true);
 
   // The row reserved for a what-if constraint is not part of the solved tableau.
   const int rows = problem.tab_rows - (problem.solution_found ? 1 : 0);
@@ -201,12 +193,6 @@ void TForm1::refresh() {
   StringGrid3->set_cell_hint(0, 1, QString());
   for (int i = 1; i <= rows; ++i) show_variable(i, problem.basis_vars[i]);
   for (int j = 1; j <= vars; ++j) show_variable(rows + j, problem.free_vars[j]);
-}
-
-void TForm1::hide_results() {
-  StringGrid3->hide();
-  Reshenie->hide();
-  z_min->hide();
 }
 
 void TForm1::show_variable(int col, int var) {

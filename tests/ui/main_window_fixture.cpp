@@ -39,19 +39,12 @@ void MainWindowTest::force_counts(int rows, int vars) {
   constraints->set_row_count(rows + 1);
   constraints->set_col_count(vars + 2);
   objective->set_col_count(vars);
-  for (int j = 1; j <= vars; ++j) {
-    constraints->set_cell(j - 1, 0, "x" + tk::int_text(j));
-    objective->set_cell(j - 1, 0, "x" + tk::int_text(j));
-    objective->set_cell(j - 1, 1, QString());
-  }
-  constraints->set_cell(vars, 0, "Знак");
-  constraints->set_cell(vars + 1, 0, "b");
+  Form1->write_entry_headers(vars);
+  for (int col = 0; col < vars; ++col) objective->set_cell(col, 1, QString());
   for (int i = 1; i <= rows; ++i) {
     for (int col = 0; col <= vars + 1; ++col) constraints->set_cell(col, i, QString());
   }
-  Form1->Button2->show();
-  Form1->Button1->hide();
-  Form1->Button_chto_esli->hide();
+  Form1->show_situation(TSituation::settings_confirmed);
 }
 
 void MainWindowTest::type_problem(const std::vector<QStringList>& rows,
