@@ -29,6 +29,8 @@ void TApplication::show_exception(const std::exception& error) {
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {
   form->main_form_ = forms_.empty();
+  // The application, not the main form, deletes the dialogs (the last created first).
+  if (TForm* main = main_form()) form->become_dialog_of(main);
   forms_.push_back(std::move(form));
 }
 

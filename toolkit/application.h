@@ -26,7 +26,7 @@ class TApplication {
   void initialize(const QString& title);
 
   // Creates a form of type Form from `args` and keeps it for the application's lifetime.
-  // The first form created is the main form.
+  // The first form created is the main form; every later one is a dialog window of it.
   template <class Form, class... Args>
   Form* create_form(Args&&... args) {
     auto form = std::make_unique<Form>(std::forward<Args>(args)...);
