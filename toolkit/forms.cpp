@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPalette>
 #include <QWindow>
@@ -62,6 +63,32 @@ void TForm::place_frame() {
   winId();  // the native window, whose frame position is set before it is first mapped
   windowHandle()->setFramePosition(pos());
   placed_ = true;
+}
+
+void TForm::set_accept_button(QPushButton* button) {
+  if (accept_button_) accept_button_->setDefault(false);
+  accept_button_ = button;
+  if (button) button->setDefault(true);
+}
+
+void TForm::set_cancel_button(QPushButton* button) { cancel_button_ = button; }
+
+QPushButton* TForm::button_for_key(const QKeyEvent& key) const {
+  if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return nullptr;
+  if (key.key() == Qt::Key_Escape) return cancel_button_;
+  if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return nullptr;
+  // Enter, like Space, clicks the button that has the focus.
+  if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) return focused;
+  return accept_button_;
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+  QPushButton* button = button_for_key(*event);
+  if (button && button->isVisible() && button->isEnabled()) {
+    button->click();  // exactly what a click runs
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

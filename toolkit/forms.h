@@ -10,6 +10,8 @@
 
 #include <QFont>
 #include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 
 namespace tk {
@@ -34,20 +36,31 @@ class TForm : public QMainWindow {
   // True for the application's main form (the first one it created).
   bool is_main_form() const { return main_form_; }
 
+  // A dialog's buttons: Enter clicks the button that has the focus, and anywhere else the
+  // accepting one (drawn as the default button); Escape clicks the cancelling one. A grid's
+  // cell editor keeps Escape, and commits on Enter before the form sees it (grids.h).
+  void set_accept_button(QPushButton* button);
+  void set_cancel_button(QPushButton* button);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   friend class TApplication;
   // A dialog window of `owner`, transient for it: the window manager keeps it above the owner
   // and lists it with the program rather than as a program of its own. Still non-modal.
   void become_dialog_of(TForm* owner);
+  // The button that `key` clicks, if any.
+  QPushButton* button_for_key(const QKeyEvent& key) const;
   // Puts the window's frame, not its client area, at the screen position.
   void place_frame();
 
   QWidget* client_;
   bool main_form_ = false;
   bool placed_ = false;  // the frame was put at the screen position
+  QPointer<QPushButton> accept_button_;
+  QPointer<QPushButton> cancel_button_;
 };
 
 }  // namespace tk

@@ -28,6 +28,8 @@ TForm2::TForm2() : tk::TForm(QStringLiteral("Что если ... ?"), 466, 129) 
 
   Button1->on_click(this, &TForm2::Button1Click);
   Button2->on_click(this, &TForm2::Button2Click);
+  set_accept_button(Button1);
+  set_cancel_button(Button2);
 }
 
 TForm2::~TForm2() {
@@ -41,6 +43,9 @@ void TForm2::open() {
   for (int j = 1; j <= vars; ++j) Chto_esli->set_cell(j - 1, 0, "x" + tk::int_text(j));
   Chto_esli->set_cell(vars, 0, QStringLiteral("b"));
   for (int col = 0; col <= vars; ++col) Chto_esli->set_cell(col, 1, QString());
+  // Ready for typing the first coefficient.
+  Chto_esli->setCurrentCell(0, 0);
+  Chto_esli->setFocus();
 }
 
 void TForm2::Button1Click() {

@@ -37,6 +37,8 @@ TFormOption::TFormOption() : tk::TForm(QStringLiteral("Настройки"), 250
   UpDown2->on_click(this, &TFormOption::UpDown2Click);
   Ok->on_click(this, &TFormOption::OkClick);
   Cancel->on_click(this, &TFormOption::CancelClick);
+  set_accept_button(Ok);
+  set_cancel_button(Cancel);
 }
 
 TFormOption::~TFormOption() {
@@ -49,6 +51,7 @@ void TFormOption::open() {
   Label2->set_caption(kVarsCaption + tk::int_text(problem.entry_vars));
   UpDown2->set_position(problem.entry_vars);
   show_form();
+  UpDown1->setFocus();
 }
 
 void TFormOption::UpDown1Click(tk::TUpDownButton) { follow_spin(UpDown1, Label1, kRowsCaption); }

@@ -61,6 +61,9 @@ class TForm1 : public tk::TForm, private TEngineListener {
   // The entry grids' headers for `vars` variables: x1..xN over the coefficients of both
   // grids, then "Знак" and "b" in the constraint grid.
   void write_entry_headers(int vars);
+  // The results grid's context menu: every variable's number, whole value and unrounded value
+  // to the clipboard, as three tab-separated rows.
+  void copy_all_results();
 
  private:
   // The engine's notifications.

@@ -1,5 +1,7 @@
 #include "tests/ui/main_window_fixture.h"
 
+#include <QApplication>
+#include <QTest>
 #include <algorithm>
 #include <utility>
 
@@ -74,6 +76,26 @@ QStringList MainWindowTest::window_snapshot() const {
     lines << Form1->StringGrid3->cell_hint(col, 1);
   }
   return lines;
+}
+
+void MainWindowTest::activate(tk::TForm* form) {
+  form->show_form();
+  QApplication::setActiveWindow(form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+}
+
+void MainWindowTest::press(int key, Qt::KeyboardModifiers modifiers) {
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr) << "no control has the focus";
+  QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
+}
+
+void MainWindowTest::type(const QString& text) {
+  for (const QChar c : text) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "no control has the focus";
+    QTest::keyClicks(focused, QString(c));
+  }
 }
 
 QStringList MainWindowTest::message_texts() const {
