@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-wine
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-wine fonts-liberation2
   libglpk-dev libgmp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -17,13 +17,6 @@ constexpr Qt::WindowFlags kTitleBar = Qt::CustomizeWindowHint | Qt::WindowTitleH
 
 }  // namespace
 
-QFont ui_font(int pixel_size) {
-  QFont font(QStringLiteral("Tahoma"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixel_size);
-  return font;
-}
-
 TForm::TForm(const QString& caption, int client_width, int client_height)
     : client_(new QWidget(this)) {
   setWindowTitle(caption);

@@ -14,11 +14,9 @@
 #include <QPushButton>
 #include <QString>
 
-namespace tk {
+#include "toolkit/fonts.h"
 
-// The interface font: Tahoma of `pixel_size` pixels height, or a sans font where Tahoma is
-// not installed.
-QFont ui_font(int pixel_size);
+namespace tk {
 
 class TForm : public QMainWindow {
  public:

@@ -2,7 +2,8 @@
 //
 // Which file holds what:
 //   application.h  TApplication: creates and owns the forms, runs the event loop
-//   forms.h        TForm: a window with a client area of fixed size; ui_font
+//   forms.h        TForm: a window with a client area of fixed size
+//   fonts.h        ui_font: Tahoma, or a fallback in which every caption still fits
 //   controls.h     TLabel, TButton
 //   grids.h        TStringGrid: texts addressed by column, then row, with a header row
 //   updown.h       TUpDown: the spin button without an edit box
@@ -17,6 +18,7 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/events.h"
+#include "toolkit/fonts.h"
 #include "toolkit/forms.h"
 #include "toolkit/grids.h"
 #include "toolkit/menus.h"

@@ -68,12 +68,6 @@ constexpr int kResultColumns = 7;
 constexpr const char* kResultHeaders[kResultColumns] = {"", "2", "1", "6", "5", "4", "3"};
 constexpr const char* kResultValues[kResultColumns] = {"", "3", "2", "5", "0", "0", "0"};
 
-// The font the program registers at start (app/main.cpp): the same glyphs here.
-void register_tahoma() {
-  const QString file = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
-  if (QFile::exists(file)) QFontDatabase::addApplicationFont(file);
-}
-
 QImage rendering(tk::TForm& form) {
   return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -134,7 +128,7 @@ class RealDisplayTest : public ::testing::Test {
     static char arg0[] = "display_tests";
     static char* argv[] = {arg0, nullptr};
     qt_ = std::make_unique<QApplication>(argc, argv);
-    register_tahoma();
+    tk::register_tahoma();  // the font the program registers at start: the same glyphs here
   }
 
   void TearDown() override {
