@@ -23,6 +23,7 @@ TForm2::TForm2() : tk::TForm(QStringLiteral("Что если ... ?"), 466, 129) 
   Label1 = new tk::TLabel(area, 8, 8, 239, 13,
                           QStringLiteral("Введите элементы добавочного ограничения: "));
   Chto_esli = new tk::TStringGrid(area, 8, 27, 450, 62, 5, 2);
+  Chto_esli->setAccessibleName(QStringLiteral("Добавочное ограничение"));
   Button1 = new tk::TButton(area, 80, 95, 75, 25, QStringLiteral("Принять"));
   Button2 = new tk::TButton(area, 264, 95, 75, 25, QStringLiteral("Отмена"));
 

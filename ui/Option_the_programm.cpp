@@ -18,6 +18,13 @@ void follow_spin(tk::TUpDown* spin, tk::TLabel* label, const QString& caption) {
   label->set_caption(caption + tk::int_text(spin->position()));
 }
 
+void name_spin(tk::TUpDown* spin, tk::TLabel* label, const QString& counted) {
+  spin->setAccessibleName(QStringLiteral("Количество ") + counted);
+  spin->up_arrow()->setAccessibleName(QStringLiteral("Увеличить количество ") + counted);
+  spin->down_arrow()->setAccessibleName(QStringLiteral("Уменьшить количество ") + counted);
+  label->setBuddy(spin);
+}
+
 }  // namespace
 
 TFormOption::TFormOption() : tk::TForm(QStringLiteral("Настройки"), 250, 128) {
@@ -30,6 +37,9 @@ TFormOption::TFormOption() : tk::TForm(QStringLiteral("Настройки"), 250
     spin->set_range(0, 100);
     spin->set_increment(1);
   }
+  // For a screen reader: the spin buttons by what they count, each label as their caption.
+  name_spin(UpDown1, Label1, QStringLiteral("уравнений"));
+  name_spin(UpDown2, Label2, QStringLiteral("переменных"));
   Ok = new tk::TButton(area, 17, 88, 75, 25, QStringLiteral("OK"));
   Cancel = new tk::TButton(area, 153, 88, 75, 25, QStringLiteral("Отмена"));
 

@@ -8,6 +8,7 @@
 #include "ui/Option_the_programm.h"
 #include "ui/capacity_message.h"
 #include "ui/entry_cells.h"
+#include "ui/variable_names.h"
 
 TForm1* Form1 = nullptr;
 
@@ -81,6 +82,13 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   Button1->on_click(this, &TForm1::Button1Click);
   Button_chto_esli->on_click(this, &TForm1::Button_chto_esliClick);
   Option->on_click(this, &TForm1::OptionClick);
+  StringGrid1->setAccessibleName(QStringLiteral("Ограничения"));
+  StringGrid2->setAccessibleName(QStringLiteral("Целевая функция"));
+  StringGrid3->setAccessibleName(QStringLiteral("Результаты"));
+  // Each number in the results' header named as the variable of the problem being solved.
+  StringGrid3->name_headers_by([](const QString& number) {
+    return variable_name(number, problem.tab_vars, problem.tab_rows);
+  });
   auto* copy_results = new QAction(QStringLiteral("Копировать все результаты"), StringGrid3);
   StringGrid3->addAction(copy_results);
   tk::connect_handler(copy_results, &QAction::triggered, this, &TForm1::copy_all_results);
