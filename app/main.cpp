@@ -4,9 +4,11 @@
 
 #include "toolkit/application.h"
 #include "toolkit/fonts.h"
+#include "toolkit/runtime_directory.h"
 #include "ui/start_up.h"
 
 int main(int argc, char* argv[]) {
+  const tk::TRuntimeDirectory runtime_directory;  // before Qt looks for it
   QApplication qt_application(argc, argv);
   tk::register_tahoma();  // without it the interface falls back (tk::ui_font)
 
