@@ -10,6 +10,8 @@
 int main(int argc, char* argv[]) {
   const tk::TRuntimeDirectory runtime_directory;  // before Qt looks for it
   QApplication qt_application(argc, argv);
+  // The desktop matches the windows with simplex.desktop, for its name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("simplex"));
   tk::register_tahoma();  // without it the interface falls back (tk::ui_font)
 
   tk::TApplication application;
