@@ -67,21 +67,6 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   Button2 =
       new tk::TButton(area, 16, 328, 201, 25, QStringLiteral("Ввод дополнительных переменных "));
 
-  MainMenu1 = new tk::TMainMenu(this);
-  Option = new tk::TMenuItem(MainMenu1, QStringLiteral("Настройки"));
-  show_situation(TSituation::started);
-  // Tab goes through the window as it reads: the two entry grids, the commands from left to
-  // right, the results.
-  setTabOrder(StringGrid1, StringGrid2);
-  setTabOrder(StringGrid2, Button2);
-  setTabOrder(Button2, Button1);
-  setTabOrder(Button1, Button_chto_esli);
-  setTabOrder(Button_chto_esli, StringGrid3);
-
-  Button2->on_click(this, &TForm1::Button2Click);
-  Button1->on_click(this, &TForm1::Button1Click);
-  Button_chto_esli->on_click(this, &TForm1::Button_chto_esliClick);
-  Option->on_click(this, &TForm1::OptionClick);
   StringGrid1->setAccessibleName(QStringLiteral("Ограничения"));
   StringGrid2->setAccessibleName(QStringLiteral("Целевая функция"));
   StringGrid3->setAccessibleName(QStringLiteral("Результаты"));
@@ -89,8 +74,24 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   StringGrid3->name_headers_by([](const QString& number) {
     return variable_name(number, problem.tab_vars, problem.tab_rows);
   });
+  // Tab goes through the window as it reads: the two entry grids, the commands from left to
+  // right, the results.
+  setTabOrder(StringGrid1, StringGrid2);
+  setTabOrder(StringGrid2, Button2);
+  setTabOrder(Button2, Button1);
+  setTabOrder(Button1, Button_chto_esli);
+  setTabOrder(Button_chto_esli, StringGrid3);
+  show_situation(TSituation::started);
+
+  MainMenu1 = new tk::TMainMenu(this);
+  Option = new tk::TMenuItem(MainMenu1, QStringLiteral("Настройки"));
   auto* copy_results = new QAction(QStringLiteral("Копировать все результаты"), StringGrid3);
-  StringGrid3->addAction(copy_results);
+  StringGrid3->addAction(copy_results);  // below the cells' commands in its context menu
+
+  Button2->on_click(this, &TForm1::Button2Click);
+  Button1->on_click(this, &TForm1::Button1Click);
+  Button_chto_esli->on_click(this, &TForm1::Button_chto_esliClick);
+  Option->on_click(this, &TForm1::OptionClick);
   tk::connect_handler(copy_results, &QAction::triggered, this, &TForm1::copy_all_results);
 
   set_engine_listener(this);
