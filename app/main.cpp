@@ -5,6 +5,7 @@
 #include "toolkit/application.h"
 #include "toolkit/fonts.h"
 #include "toolkit/runtime_directory.h"
+#include "toolkit/termination.h"
 #include "ui/start_up.h"
 
 int main(int argc, char* argv[]) {
@@ -12,7 +13,8 @@ int main(int argc, char* argv[]) {
   QApplication qt_application(argc, argv);
   // The desktop matches the windows with simplex.desktop, for its name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("simplex"));
-  tk::register_tahoma();  // without it the interface falls back (tk::ui_font)
+  tk::register_tahoma();              // without it the interface falls back (tk::ui_font)
+  tk::quit_on_termination_signals();  // so that the runtime directory goes too
 
   tk::TApplication application;
   application.initialize(QStringLiteral("Simplex"));

@@ -15,6 +15,7 @@
 //   runtime.h      parsing and formatting of numbers and texts; EConvertError
 //   runtime_directory.h  a private XDG_RUNTIME_DIR where the environment names none
 //   text_blocks.h  blocks of cells as tab-separated text, for the clipboard
+//   termination.h  SIGTERM, SIGINT and SIGHUP end the event loop
 //
 // Controls are owned by their Qt parents; forms by the application object.
 #pragma once
@@ -29,5 +30,6 @@
 #include "toolkit/messages.h"
 #include "toolkit/runtime.h"
 #include "toolkit/runtime_directory.h"
+#include "toolkit/termination.h"
 #include "toolkit/text_blocks.h"
 #include "toolkit/updown.h"
