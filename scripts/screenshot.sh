@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Retakes the screenshots in docs/: starts the program on a virtual X display, types the
-# two-variable example (minimise -2 x1 - 3 x2 subject to x1 + 2 x2 <= 8, 3 x1 + x2 <= 9, with
-# x3 <= 5 filling the third row of the 3 by 3 grids), solves it and photographs the main window
-# (main-window.png); then opens the what-if window, types x1 <= 1 into it and photographs it
-# (what-if-window.png); then cancels it, opens the settings from the menu and photographs them
-# (settings-window.png).
-# Needs xvfb, xdotool and imagemagick. Usage: scripts/screenshot.sh [path/to/simplex]
+# Retakes the screenshots in docs/: starts the program under a window manager (openbox) on a
+# virtual X display, types the two-variable example (minimise -2 x1 - 3 x2 subject to
+# x1 + 2 x2 <= 8, 3 x1 + x2 <= 9, with x3 <= 5 filling the third row of the 3 by 3 grids) with
+# the keyboard, solves it and photographs the main window with its title bar (main-window.png);
+# then opens the what-if window, types x1 <= 1 into it, clicks the main window and photographs
+# the what-if window kept above it (what-if-window.png); then closes it with Escape, opens the
+# settings from the menu and photographs them above the main window (settings-window.png).
+# Needs xvfb, openbox, xdotool, x11-utils and imagemagick. Usage:
+#   scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app="${1:-build/run/app/simplex}"
@@ -14,35 +16,53 @@ if [ -z "${SIMPLEX_SCREENSHOT_INSIDE:-}" ]; then
   exec env SIMPLEX_SCREENSHOT_INSIDE=1 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$app"
 fi
 
+# openbox with its packaged settings, whatever the user's own are.
+config="$(mktemp -d)"
+XDG_CONFIG_HOME="$config" openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+pid=
+trap 'kill $pid $wm 2>/dev/null || true; rm -rf "$config"' EXIT
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
 "$app" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-sleep 3
-# No window manager: the window sits at 0,0 and its client area starts below the menu bar.
-menu=16
-click() { xdotool mousemove "$1" "$((menu + $2))" click 1; sleep 0.3; }
-type_cells() { xdotool type --delay 60 -- "$1"; }
-click 48 64  # constraint row 1, x1
-type_cells $'1\t2\t0\t<=\t8\t3\t1\t0\t<=\t9\t0\t0\t1\t<=\t5\t'
-click 48 288  # objective, x1
-type_cells $'-2\t-3\t0\t'
-click 116 340  # "Ввод дополнительных переменных "
-click 269 340  # "Решить"
-# Every window sits at 0,0; only the main one has a menu bar above its client area.
-photograph() {  # width height file
-  xdotool mousemove 700 600
+window=$(xdotool search --sync --onlyvisible --pid "$pid" --name '^Simplex$' | head -1)
+sleep 1
+# Where the client area lies (below the title bar), and the frame's size. (xdotool's own
+# getwindowgeometry counts the frame's offset twice under a window manager.)
+X=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print $4}')
+Y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {print $4}')
+frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ {print $4}')
+frame_width=$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')
+frame_height=$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')
+menu=16  # the menu bar above the main window's client area
+click() { xdotool mousemove --sync "$((X + $1))" "$((Y + menu + $2))" click 1; sleep 0.4; }
+keys() { xdotool type --delay 60 -- "$1"; sleep 0.2; }
+photograph() {  # file: the main window's frame and whatever lies above it
+  xdotool mousemove 900 700
   sleep 0.5
-  import -window root -crop "$1x$2+0+0" +repage "docs/$3"
-  echo "wrote docs/$3"
+  import -window root -crop "${frame_width}x${frame_height}+0+0" +repage "docs/$1"
+  echo "wrote docs/$1"
 }
-photograph 536 $((472 + menu)) main-window.png
 
-click 365 340  # "Что если ... ?"
-# The what-if window covers the main one at 0,0, without a menu bar.
-xdotool mousemove 48 63 click 1; sleep 0.3  # its cell x1
-type_cells $'1\t0\t0\t1'
-photograph 466 129 what-if-window.png
-xdotool mousemove 301 107 click 1; sleep 0.3  # "Отмена"
+click 48 64  # constraint row 1, x1; Tab leaves the grid after its last cell for the objective
+keys $'1\t2\t0\t<=\t8\t3\t1\t0\t<=\t9\t0\t0\t1\t<=\t5\t-2\t-3\t0\t'
+xdotool key Return  # Tab left the objective for "Ввод дополнительных переменных "
+sleep 0.4
+click 269 340  # "Решить"
+photograph main-window.png
 
-xdotool mousemove 30 8 click 1; sleep 0.5  # the menu item "Настройки"
-photograph 250 128 settings-window.png
+click 365 340  # "Что если ... ?": its dialog opens at 0,0 with the cell x1 ready for typing
+keys $'1\t0\t0\t1'
+click 268 450  # the main window, below the dialog: the dialog stays above it
+photograph what-if-window.png
+
+xdotool mousemove --sync 233 8 click 1  # the dialog's title bar: the dialog is active again
+sleep 0.4
+xdotool key Escape  # "Отмена"
+sleep 0.4
+click 30 -8  # the menu item "Настройки"
+photograph settings-window.png
