@@ -1,15 +1,19 @@
 // The exact solver of the certificates alone: one iteration factors a random nonsingular
 // k x k integer matrix and solves M x = b and M^T y = c, as the certificate of an optimal basis
-// needs. The iterations take the problems of a pool of 16 in turn. Cases: entries -9..9 at
-// k = 10, 24, 48; 32-bit entries at k = 48; and rows of decimals made integral (up to 10^600)
-// at k = 10 and 24, the slow path.
-// Counters: lifting steps per solve, and heap allocations per iteration once the pool has been
-// through the solver once (operator new and GMP's memory functions, both counted here).
+// needs. Cases: entries -9..9 at k = 10, 24, 48; 32-bit entries at k = 48; and rows of
+// decimals made integral (up to 10^600) at k = 10 and 24, the slow path.
+// The iterations take the problems of a pool of 16 in turn, each first copied (untimed) into
+// the same buffers, as the engine fills its matrix just before it asks; manual timing covers
+// the factorisation and the two solves alone.
+// Counters: lifting steps of each solve; heap allocations per iteration once the pool has been
+// through the solver (operator new and GMP's memory functions, both counted here), and the
+// bytes GMP holds more after the timed calls than before them, all iterations together.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -22,6 +26,7 @@ namespace {
 
 bool counting = false;
 long allocations = 0;
+long gmp_bytes_gained = 0;  // net bytes GMP took while counting
 
 void* Allocate(std::size_t size) {
   if (counting) ++allocations;
@@ -30,16 +35,25 @@ void* Allocate(std::size_t size) {
 }
 
 void* GmpAllocate(std::size_t size) {
-  if (counting) ++allocations;
+  if (counting) {
+    ++allocations;
+    gmp_bytes_gained += static_cast<long>(size);
+  }
   return std::malloc(size);
 }
 
-void* GmpReallocate(void* memory, std::size_t /*old_size*/, std::size_t new_size) {
-  if (counting) ++allocations;
+void* GmpReallocate(void* memory, std::size_t old_size, std::size_t new_size) {
+  if (counting) {
+    ++allocations;
+    gmp_bytes_gained += static_cast<long>(new_size) - static_cast<long>(old_size);
+  }
   return std::realloc(memory, new_size);
 }
 
-void GmpFree(void* memory, std::size_t /*size*/) { std::free(memory); }
+void GmpFree(void* memory, std::size_t size) {
+  if (counting) gmp_bytes_gained -= static_cast<long>(size);
+  std::free(memory);
+}
 
 enum class TEntries { kDigits, kInt32, kDecimalRows };
 
@@ -81,13 +95,19 @@ std::vector<TProblem> make_pool(int k, TEntries kind) {
 }
 
 bool certify(TExactLinearSolver& solver, const TProblem& p, std::vector<mpz_class>& numerators,
-             mpz_class& denominator, int& steps) {
+             mpz_class& denominator, int& steps_x, int& steps_y) {
   if (!solver.factor(p.k, p.matrix.data())) return false;
   if (!solver.solve(p.b.data(), false, numerators, denominator)) return false;
-  steps += solver.lifting_steps();
+  steps_x += solver.lifting_steps();
   if (!solver.solve(p.c.data(), true, numerators, denominator)) return false;
-  steps += solver.lifting_steps();
+  steps_y += solver.lifting_steps();
   return true;
+}
+
+void copy_problem(const TProblem& from, TProblem& to) {
+  std::copy(from.matrix.begin(), from.matrix.end(), to.matrix.begin());
+  std::copy(from.b.begin(), from.b.end(), to.b.begin());
+  std::copy(from.c.begin(), from.c.end(), to.c.begin());
 }
 
 void BM_FactorAndTwoSolves(benchmark::State& state) {
@@ -97,24 +117,37 @@ void BM_FactorAndTwoSolves(benchmark::State& state) {
   TExactLinearSolver solver;
   std::vector<mpz_class> numerators;
   mpz_class denominator;
-  int steps = 0;
+  int steps_x = 0;
+  int steps_y = 0;
   for (const TProblem& p : pool) {
-    if (!certify(solver, p, numerators, denominator, steps)) state.SkipWithError("not solved");
+    if (!certify(solver, p, numerators, denominator, steps_x, steps_y)) {
+      state.SkipWithError("not solved");
+    }
   }
-  steps = 0;
+  steps_x = 0;
+  steps_y = 0;
   allocations = 0;
+  gmp_bytes_gained = 0;
+  // The caller's buffers, which it fills with the basis's matrix just before (not timed).
+  TProblem work = pool.front();
   std::size_t next = 0;
   for (auto _ : state) {
+    copy_problem(pool[next], work);
     counting = true;
-    const bool solved = certify(solver, pool[next], numerators, denominator, steps);
+    const auto start = std::chrono::steady_clock::now();
+    const bool solved = certify(solver, work, numerators, denominator, steps_x, steps_y);
+    const auto end = std::chrono::steady_clock::now();
     counting = false;
     if (!solved) state.SkipWithError("not solved");
     benchmark::DoNotOptimize(denominator);
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     next = (next + 1) % pool.size();
   }
   const auto iterations = static_cast<double>(state.iterations());
-  state.counters["steps_per_solve"] = steps / (2 * iterations);
+  state.counters["steps_x"] = steps_x / iterations;
+  state.counters["steps_yT"] = steps_y / iterations;
   state.counters["allocs_per_iter"] = static_cast<double>(allocations) / iterations;
+  state.counters["gmp_bytes_grown"] = static_cast<double>(gmp_bytes_gained);
 }
 
 double Smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -128,6 +161,7 @@ BENCHMARK(BM_FactorAndTwoSolves)
     ->Args({10, static_cast<int>(TEntries::kDecimalRows)})
     ->Args({24, static_cast<int>(TEntries::kDecimalRows)})
     ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
     ->Repetitions(9)
     ->ComputeStatistics("min", Smallest)
     ->ReportAggregatesOnly(true);

@@ -20,6 +20,8 @@ struct TModularField {
 };
 
 // A square integer matrix factored once modulo a prime, whose systems are then solved exactly.
+// A solve after the first starts from the denominators found since factor: the systems of one
+// basis share most of theirs, and then far fewer lifting steps suffice.
 class TExactLinearSolver {
  public:
   // The largest order factor takes: up to it a dot product of residues needs one reduction
@@ -46,7 +48,7 @@ class TExactLinearSolver {
   __extension__ typedef __int128 TWide;
 
   void read_entries(const mpz_class* entries);
-  void norms_of_small_entries();
+  bool read_small_entries(const mpz_class* entries);
   void norms_of_big_entries();
   long largest_exponent(std::size_t first, std::size_t stride) const;
   void make_float_factors();
@@ -70,10 +72,20 @@ class TExactLinearSolver {
   bool reconstruct(int steps, bool transposed, bool small_path, const mpz_class* rhs,
                    const mpz_class& seed, bool loose, std::vector<mpz_class>& numerators,
                    mpz_class& denominator);
+  std::size_t horner(int j, int steps);
   void digits_to_integer(int j, int steps, mpz_class& out);
+  void prepare_entries();
+  void make_power_table(const mpz_class& d, int steps);
+  static std::uint64_t shifted_limb(const mp_limb_t* limbs, std::size_t i, unsigned shift);
+  std::uint64_t divide_by_top(std::uint64_t high, std::uint64_t low) const;
+  void reduce_by_modulus(mp_limb_t* s) const;
+  bool entry_numerator(int j, int steps, const mpz_class& d, std::size_t small_bits,
+                       mpz_class& numerator);
+  std::size_t multiply_modulo(const mp_limb_t* x, std::size_t size, const mpz_class& d,
+                              const mp_limb_t*& out);
   bool rational_reconstruction(std::size_t bound_bits, const mpz_class& denominator_bound,
                                mpz_class& numerator, mpz_class& denominator);
-  void lehmer_round(std::size_t bound_bits);
+  bool lehmer_round(std::size_t bound_bits, std::int64_t cofactor_limit);
   void apply_cofactors(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d);
   void euclid_step();
   bool verify_small(bool transposed, const std::vector<mpz_class>& numerators,
@@ -116,9 +128,12 @@ class TExactLinearSolver {
   bool float_made_ = false;
   bool float_ok_ = false;
   double det_log2_ = 0;
-  // Hadamard's bound: log2 of the Euclidean norm of each row and column.
-  std::vector<double> row_norm_log2_;
-  std::vector<double> column_norm_log2_;
+  // Hadamard's bound: log2 of the product of the rows' Euclidean norms and of the smallest
+  // of them, and the same for the columns.
+  double row_norms_log2_ = 0;
+  double smallest_row_norm_log2_ = 0;
+  double column_norms_log2_ = 0;
+  double smallest_column_norm_log2_ = 0;
 
   // One solve.
   std::vector<std::int64_t> rhs_small_;
@@ -145,8 +160,17 @@ class TExactLinearSolver {
   bool reconstruction_ran_ = false;  // the last attempt ran Euclid on some entry
   std::vector<int> epoch_;
   std::vector<mpz_class> epoch_denominator_;
-  std::vector<std::uint64_t> limbs_;
-  // The integer check: numerators and denominator in base 2^63, numerators' digits signed.
+  std::vector<std::uint64_t> limbs_;  // X_j
+  std::vector<mp_limb_t> product_, quotient_limbs_, remainder_, complement_;
+  unsigned modulus_shift_ = 0;            // leading zeros of p^K's top limb
+  std::uint64_t modulus_top_ = 0;         // top limb of p^K shifted by them
+  std::uint64_t modulus_reciprocal_ = 0;  // floor((2^128 - 1) / top) - 2^64
+  bool power_table_ = false;
+  int entries_with_d_ = 0;            // entries of this attempt read with the current d
+  std::vector<mp_limb_t> powers_;     // d p^s mod p^K, limb l of power s at l * steps + s
+  std::vector<mp_limb_t> entry_sum_;  // one entry's sum, then its residue
+  // The integer check: numerators and denominator in base 2^r (r = 63, or less for small
+  // entries), numerators' digits signed.
   std::vector<std::int64_t> signed_digits_;  // digit l of numerator j at l * k + j
   std::vector<std::int64_t> denominator_digits_;
 };

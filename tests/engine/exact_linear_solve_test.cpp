@@ -13,7 +13,17 @@
 
 namespace {
 
-enum class TEntries { kDigits, kInt32, kInt64, kHuge, kSparse, kZero, kIntegralSolution };
+enum class TEntries {
+  kDigits,
+  kInt32,
+  kInt64,
+  kHuge,
+  kDecimals,
+  kSparse,
+  kZero,
+  kIntegralSolution,
+  kNaturalSolution
+};
 
 struct TSystem {
   int k = 0;
@@ -36,6 +46,12 @@ class TRandom {
         // Up to 200 decimal digits, either sign.
         const mpz_class ten_200 = power_of_ten(200);
         return gmp_.get_z_range(2 * ten_200) - ten_200;
+      }
+      case TEntries::kDecimals: {
+        // A decimal of three digits times a power of ten up to 10^600, as a row of decimals
+        // made integral gives.
+        mpz_class scale = power_of_ten(static_cast<unsigned long>(between(0, 600)));
+        return between(-999, 999) * scale;
       }
       case TEntries::kSparse:
         return between(0, 9) < 7 ? mpz_class(0) : mpz_class(between(-9, 9));
@@ -121,13 +137,17 @@ TSystem random_nonsingular(TRandom& random, int k, TEntries kind) {
 std::vector<mpz_class> random_rhs(TRandom& random, const TSystem& m, bool transposed,
                                   TEntries kind) {
   std::vector<mpz_class> b(m.k);
-  if (kind != TEntries::kIntegralSolution) {
+  if (kind != TEntries::kIntegralSolution && kind != TEntries::kNaturalSolution) {
     for (mpz_class& e : b) e = random.entry(kind);
     return b;
   }
-  // b = M z for an integer z in -5..5: the solution is z itself, denominator 1.
+  // b = M z for an integer z in -5..5, or 0..5: the solution is z itself, denominator 1 (and
+  // for z >= 0 a residual that lifting brings to 0).
   std::vector<mpz_class> z(m.k);
-  for (mpz_class& e : z) e = random.entry(TEntries::kDigits) % 6;
+  for (mpz_class& e : z) {
+    e = random.entry(TEntries::kDigits) % 6;
+    if (kind == TEntries::kNaturalSolution) e = abs(e);
+  }
   for (int i = 0; i < m.k; ++i) {
     for (int j = 0; j < m.k; ++j) {
       b[i] += (transposed ? m.matrix[j * m.k + i] : m.matrix[i * m.k + j]) * z[j];
@@ -145,7 +165,8 @@ void expect_solves_like_reference(TExactLinearSolver& solver, const TSystem& m,
   ASSERT_EQ(numerators.size(), static_cast<std::size_t>(m.k));
   EXPECT_GT(denominator, 0);
   mpz_class common = denominator;
-  for (const mpz_class& n : numerators) mpz_gcd(common.get_mpz_t(), common.get_mpz_t(), n.get_mpz_t());
+  for (const mpz_class& n : numerators)
+    mpz_gcd(common.get_mpz_t(), common.get_mpz_t(), n.get_mpz_t());
   EXPECT_EQ(common, 1);
   std::vector<mpq_class> expected;
   ASSERT_TRUE(gauss_solve(m.k, rationals(m, transposed),
@@ -165,8 +186,8 @@ struct TCase {
 };
 
 std::string Describe(const testing::TestParamInfo<TCase>& info) {
-  static const char* const kNames[] = {"digits", "int32", "int64", "huge",
-                                       "sparse", "zero",  "integral"};
+  static const char* const kNames[] = {"digits", "int32", "int64",    "huge",   "decimals",
+                                       "sparse", "zero",  "integral", "natural"};
   const TCase& c = info.param;
   return "k" + std::to_string(c.k) + "_" + kNames[static_cast<int>(c.matrix)] + "_rhs_" +
          kNames[static_cast<int>(c.rhs)];
@@ -181,35 +202,39 @@ TEST_P(ExactLinearSolveRandom, AgreesWithRationalElimination) {
   for (int trial = 0; trial < c.trials; ++trial) {
     const TSystem m = random_nonsingular(random, c.k, c.matrix);
     ASSERT_TRUE(solver.factor(c.k, m.matrix.data()));
-    for (bool transposed : {false, true}) {
+    // x, then y (which starts from x's denominator), then another x: a certificate and a ray.
+    for (bool transposed : {false, true, false}) {
       SCOPED_TRACE(testing::Message() << "trial " << trial << (transposed ? " transposed" : ""));
-      expect_solves_like_reference(solver, m, random_rhs(random, m, transposed, c.rhs),
-                                   transposed);
+      expect_solves_like_reference(solver, m, random_rhs(random, m, transposed, c.rhs), transposed);
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Systems, ExactLinearSolveRandom,
-    testing::Values(TCase{1, TEntries::kDigits, TEntries::kDigits, 20},
-                    TCase{2, TEntries::kDigits, TEntries::kDigits, 20},
-                    TCase{5, TEntries::kDigits, TEntries::kDigits, 10},
-                    TCase{10, TEntries::kDigits, TEntries::kDigits, 5},
-                    TCase{24, TEntries::kDigits, TEntries::kDigits, 3},
-                    TCase{48, TEntries::kDigits, TEntries::kDigits, 2},
-                    TCase{98, TEntries::kDigits, TEntries::kDigits, 1},
-                    TCase{30, TEntries::kSparse, TEntries::kDigits, 3},
-                    TCase{12, TEntries::kDigits, TEntries::kIntegralSolution, 3},
-                    TCase{8, TEntries::kDigits, TEntries::kZero, 1},
-                    TCase{3, TEntries::kInt32, TEntries::kInt32, 10},
-                    TCase{16, TEntries::kInt32, TEntries::kInt32, 3},
-                    TCase{40, TEntries::kInt32, TEntries::kInt32, 1},
-                    TCase{6, TEntries::kInt64, TEntries::kInt64, 4},
-                    TCase{20, TEntries::kInt64, TEntries::kDigits, 1},
-                    TCase{10, TEntries::kDigits, TEntries::kHuge, 2},
-                    TCase{3, TEntries::kHuge, TEntries::kHuge, 4},
-                    TCase{8, TEntries::kHuge, TEntries::kDigits, 2}),
-    Describe);
+using E = TEntries;
+const TCase kCases[] = {
+    {1, E::kDigits, E::kDigits, 20},
+    {2, E::kDigits, E::kDigits, 20},
+    {5, E::kDigits, E::kDigits, 10},
+    {10, E::kDigits, E::kDigits, 5},
+    {24, E::kDigits, E::kDigits, 3},
+    {48, E::kDigits, E::kDigits, 2},
+    {98, E::kDigits, E::kDigits, 1},
+    {30, E::kSparse, E::kDigits, 3},
+    {12, E::kDigits, E::kIntegralSolution, 3},
+    {12, E::kDigits, E::kNaturalSolution, 2},
+    {8, E::kDigits, E::kZero, 1},
+    {3, E::kInt32, E::kInt32, 10},
+    {16, E::kInt32, E::kInt32, 3},
+    {40, E::kInt32, E::kInt32, 1},
+    {6, E::kInt64, E::kInt64, 4},
+    {20, E::kInt64, E::kDigits, 1},
+    {10, E::kDigits, E::kHuge, 2},
+    {3, E::kHuge, E::kHuge, 4},
+    {8, E::kHuge, E::kDigits, 2},
+    {5, E::kDecimals, E::kDigits, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Systems, ExactLinearSolveRandom, testing::ValuesIn(kCases), Describe);
 
 TEST(ExactLinearSolve, SingularMatricesAreRefused) {
   TRandom random(7);
@@ -218,7 +243,8 @@ TEST(ExactLinearSolve, SingularMatricesAreRefused) {
   for (int j = 0; j < 10; ++j) repeated.matrix[90 + j] = repeated.matrix[j];
   // Last row = 3 row 0 - row 1, with 200-digit entries.
   TSystem combined = random_nonsingular(random, 6, TEntries::kHuge);
-  for (int j = 0; j < 6; ++j) combined.matrix[30 + j] = 3 * combined.matrix[j] - combined.matrix[6 + j];
+  for (int j = 0; j < 6; ++j)
+    combined.matrix[30 + j] = 3 * combined.matrix[j] - combined.matrix[6 + j];
   TExactLinearSolver solver;
   for (const TSystem* m : {&zero, &repeated, &combined}) {
     ASSERT_EQ(determinant(*m), 0);
@@ -256,6 +282,32 @@ TEST(ExactLinearSolve, DeterminantDivisibleByTheFirstPrime) {
     expect_solves_like_reference(solver, m, random_rhs(random, m, transposed, TEntries::kDigits),
                                  transposed);
   }
+}
+
+// Two blocks, M = diag(A, B), with b inside A's rows and c inside B's: y's denominator has none
+// of x's, which the second solve starts from.
+TEST(ExactLinearSolve, SecondSolveWithAnUnrelatedDenominator) {
+  TRandom random(13);
+  const TSystem a = random_nonsingular(random, 12, TEntries::kDigits);
+  const TSystem b = random_nonsingular(random, 12, TEntries::kDigits);
+  const int k = 24;
+  TSystem m{k, std::vector<mpz_class>(k * k, 0)};
+  for (int i = 0; i < 12; ++i) {
+    for (int j = 0; j < 12; ++j) {
+      m.matrix[i * k + j] = a.matrix[i * 12 + j];
+      m.matrix[(i + 12) * k + j + 12] = b.matrix[i * 12 + j];
+    }
+  }
+  std::vector<mpz_class> in_a(k, 0);
+  std::vector<mpz_class> in_b(k, 0);
+  for (int i = 0; i < 12; ++i) {
+    in_a[i] = random.entry(TEntries::kDigits);
+    in_b[i + 12] = random.entry(TEntries::kDigits);
+  }
+  TExactLinearSolver solver;
+  ASSERT_TRUE(solver.factor(k, m.matrix.data()));
+  expect_solves_like_reference(solver, m, in_a, false);
+  expect_solves_like_reference(solver, m, in_b, true);
 }
 
 // 7 on the diagonal, -1 beside it, rhs a unit vector: x_j = 7^-(k - j) exactly, a denominator
