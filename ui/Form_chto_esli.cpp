@@ -64,6 +64,7 @@ void TForm2::Button1Click() {
   for (int j = 1; j <= n; ++j) problem.a_matrix[m][j] = problem.extra_row[j];
   problem.b_vector[m] = problem.extra_row[n + 1];
   problem.equality_row[m] = false;
+  problem.greater_equal_row[m] = false;
   vvod_dop();
 
   Form1->Button_chto_esli->hide();

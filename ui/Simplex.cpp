@@ -145,6 +145,7 @@ void TForm1::Button2Click() {
   // Rows beyond the entered ones are what-if rows to come, always of the <= kind.
   for (int i = 1; i <= MaxDim; ++i) {
     problem.equality_row[i] = i <= rows && relation[i] == TRelation::equal;
+    problem.greater_equal_row[i] = i <= rows && relation[i] == TRelation::greater_equal;
   }
   for (int j = 1; j <= vars; ++j) problem.c_vector[j] = c[j];
 
