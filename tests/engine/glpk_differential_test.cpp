@@ -158,30 +158,18 @@ class SmallRandomProblems : public testing::TestWithParam<int> {};
 
 TEST_P(SmallRandomProblems, AgreeWithGlpk) {
   const int rows = GetParam();
-  constexpr int kProblemsPerRowCount = 2500;
-  constexpr Kind kKinds[] = {
-      {RandomFamily::any_sense, false},         {RandomFamily::inequalities_only, false},
-      {RandomFamily::feasible_origin, false},   {RandomFamily::any_sense, true},
-      {RandomFamily::any_sense, false},         {RandomFamily::inequalities_only, true},
-      {RandomFamily::inequalities_only, false}, {RandomFamily::any_sense, true}};
   OutcomeTally tally;
   int failures = 0;
-  for (int k = 0; k < kProblemsPerRowCount; ++k) {
-    RandomRecipe recipe;
-    recipe.seed = 1000003ULL * static_cast<std::uint64_t>(rows) + static_cast<std::uint64_t>(k);
-    recipe.rows = rows;
-    recipe.vars = 1 + k % 8;
-    const Kind& kind = kKinds[(k / 8) % 8];
-    recipe.family = kind.family;
-    recipe.nonnegative_costs = kind.nonnegative_costs;
-    CheckRecipe(recipe, tally, failures);
+  for (int k = 0; k < kSmallProblemsPerRowCount; ++k) {
+    CheckRecipe(SmallDifferentialRecipe(rows, k), tally, failures);
   }
   EXPECT_EQ(failures, 0) << "problems the engine got wrong; " << tally.Text();
   RecordProperty("outcomes", tally.Text());
   std::printf("%d rows: %s\n", rows, tally.Text().c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(RowCounts, SmallRandomProblems, testing::Range(1, 9),
+INSTANTIATE_TEST_SUITE_P(RowCounts, SmallRandomProblems,
+                         testing::Range(1, kSmallProblemsMaxRows + 1),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Rows" + std::to_string(info.param);
                          });

@@ -178,6 +178,26 @@ std::string Describe(const RandomRecipe& recipe) {
   return text.str();
 }
 
+RandomRecipe SmallDifferentialRecipe(int rows, int k) {
+  struct Kind {
+    RandomFamily family;
+    bool nonnegative_costs;
+  };
+  constexpr Kind kKinds[] = {
+      {RandomFamily::any_sense, false},         {RandomFamily::inequalities_only, false},
+      {RandomFamily::feasible_origin, false},   {RandomFamily::any_sense, true},
+      {RandomFamily::any_sense, false},         {RandomFamily::inequalities_only, true},
+      {RandomFamily::inequalities_only, false}, {RandomFamily::any_sense, true}};
+  RandomRecipe recipe;
+  recipe.seed = 1000003ULL * static_cast<std::uint64_t>(rows) + static_cast<std::uint64_t>(k);
+  recipe.rows = rows;
+  recipe.vars = 1 + k % 8;
+  const Kind& kind = kKinds[(k / 8) % 8];
+  recipe.family = kind.family;
+  recipe.nonnegative_costs = kind.nonnegative_costs;
+  return recipe;
+}
+
 std::string Describe(const LpProblem& problem) {
   std::string text = "minimise " + LinearForm(problem.c) + "\n";
   for (int i = 0; i < problem.rows; ++i) {
