@@ -75,6 +75,7 @@ void TForm2::Button1Click() {
   problem.solution_found = false;
   problem.solve_done = false;
   problem.outcome = TOutcome::pending;
+  Form1->problem_changed();
   close();
 }
 

@@ -9,6 +9,9 @@
 #include "engine/engine_listener.h"
 #include "toolkit/toolkit.h"
 
+class QMenu;
+class TStepsWindow;
+
 class TForm1 : public tk::TForm, private TEngineListener {
  public:
   TForm1();
@@ -44,6 +47,14 @@ class TForm1 : public tk::TForm, private TEngineListener {
   // Opens the settings window.
   void OptionClick();
 
+  // The steps window of the last solve that ended ("Ход решения"), and the results' context
+  // menu that opens it.
+  TStepsWindow* steps_window() const { return steps_window_; }
+  QMenu* results_menu() const { return results_menu_; }
+  void open_steps();
+  // Data entry, settings OK and what-if accept: the steps shown are no longer the problem's.
+  void problem_changed();
+
  private:
   // The engine's notifications.
   void solution_found(double z) override;
@@ -54,6 +65,9 @@ class TForm1 : public tk::TForm, private TEngineListener {
   void hide_results();
   // Column `col` of the results grid: the number of variable `var` over its value.
   void show_variable(int col, int var);
+
+  TStepsWindow* steps_window_;
+  QMenu* results_menu_;
 };
 
 // The main window, created at start-up.

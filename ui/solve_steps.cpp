@@ -13,9 +13,9 @@ TStepTableau slack_basis_lists(int rows, int vars) {
   lists.rows = rows;
   lists.vars = vars;
   lists.basis.assign(rows + 1, 0);
-  lists.slots.assign(vars + 2, 0);
+  lists.free_vars.assign(vars + 2, 0);
   for (int r = 1; r <= rows; ++r) lists.basis[r] = vars + r;
-  for (int j = 1; j <= vars; ++j) lists.slots[j] = j;
+  for (int j = 1; j <= vars; ++j) lists.free_vars[j] = j;
   return lists;
 }
 
@@ -37,7 +37,7 @@ void TSolveSteps::take_last_solve() {
   const int m = exact_.rows;
   const int n = exact_.vars;
   final_basis_.assign(problem.basis_vars, problem.basis_vars + m + 1);
-  final_slots_.assign(problem.free_vars, problem.free_vars + n + 1);
+  final_free_vars_.assign(problem.free_vars, problem.free_vars + n + 1);
   greater_equal_.assign(m + 1, false);
   for (int i = 1; i <= m; ++i) greater_equal_[i] = problem.greater_equal_row[i];
   x0_weight_.assign(m + 1, 0);
@@ -137,7 +137,7 @@ std::vector<int> TSolveSteps::tied_lower_slots(const TStepTableau& t, int enteri
   const int slot = t.slot_of(entering);
   const mpq_class& cost = t.at(t.cost_row(), entering);
   for (int j = 1; j < slot; ++j) {
-    const int v = t.slots[j];
+    const int v = t.free_vars[j];
     if (v != 0 && may_enter(exact_, v) && t.at(t.cost_row(), v) == cost) tied.push_back(v);
   }
   return tied;
@@ -192,7 +192,7 @@ std::optional<TSolveSteps::TShownPass> TSolveSteps::shown_pass(long k) {
 int TSolveSteps::unbounded_column(const TStepTableau& t) const {
   int best = 0;
   for (int j = 1; j <= t.vars; ++j) {
-    const int v = t.slots[j];
+    const int v = t.free_vars[j];
     if (!may_enter(exact_, v) || sgn(t.at(t.z_row(), v)) >= 0) continue;
     bool bounded = false;
     for (int r = 1; r <= t.rows && !bounded; ++r) bounded = sgn(t.at(r, v)) > 0;
@@ -211,7 +211,7 @@ int TSolveSteps::infeasible_row(const TStepTableau& t) const {
     if (may_enter(exact_, t.basis[r]) || sgn(t.at(r, t.b_col())) == 0) continue;
     bool moves = false;
     for (int j = 1; j <= t.vars && !moves; ++j) {
-      moves = may_enter(exact_, t.slots[j]) && sgn(t.at(r, t.slots[j])) != 0;
+      moves = may_enter(exact_, t.free_vars[j]) && sgn(t.at(r, t.free_vars[j])) != 0;
     }
     if (!moves) return r;
   }
@@ -279,7 +279,7 @@ std::optional<TStepTableau> TSolveSteps::final_tableau_from_basis() const {
     if (step.kind == TStepKind::auxiliary_in) {
       before_first_phase = lists;
       first_phase_step = static_cast<long>(k);
-      lists.slots[n + 1] = x0;
+      lists.free_vars[n + 1] = x0;
       lists.first_phase = true;
     } else {
       slot = lists.slot_of(step.entering_var);
@@ -288,12 +288,12 @@ std::optional<TStepTableau> TSolveSteps::final_tableau_from_basis() const {
       followed = false;
       break;
     }
-    std::swap(lists.slots[slot], lists.basis[step.leaving_row]);
+    std::swap(lists.free_vars[slot], lists.basis[step.leaving_row]);
     if (lists.first_phase && lists.row_of(x0) == 0) {
       for (int j = 1; j <= n; ++j) {
-        if (lists.slots[j] == x0) lists.slots[j] = lists.slots[n + 1];
+        if (lists.free_vars[j] == x0) lists.free_vars[j] = lists.free_vars[n + 1];
       }
-      lists.slots[n + 1] = 0;
+      lists.free_vars[n + 1] = 0;
       lists.first_phase = false;
     }
   }
@@ -301,7 +301,7 @@ std::optional<TStepTableau> TSolveSteps::final_tableau_from_basis() const {
     // Only the state's lists are left, which name no x0.
     lists = slack_basis_lists(m, n);
     lists.basis = final_basis_;
-    std::copy(final_slots_.begin(), final_slots_.end(), lists.slots.begin());
+    std::copy(final_free_vars_.begin(), final_free_vars_.end(), lists.free_vars.begin());
   }
   TAuxiliaryColumn x0_as_added;
   if (lists.first_phase && before_first_phase) {

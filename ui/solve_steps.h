@@ -93,7 +93,7 @@ class TSolveSteps {
 
   // The lists the solve left in the state (x0 replaced as the engine replaces it).
   const std::vector<int>& final_basis() const { return final_basis_; }
-  const std::vector<int>& final_slots() const { return final_slots_; }
+  const std::vector<int>& final_free_vars() const { return final_free_vars_; }
 
  private:
   bool step_forward(TStepTableau& t, long k) const;
@@ -109,7 +109,7 @@ class TSolveSteps {
   std::vector<TRecordedStep> steps_;
   long total_ = 0;
   std::vector<int> final_basis_;
-  std::vector<int> final_slots_;
+  std::vector<int> final_free_vars_;
   std::vector<bool> greater_equal_;
   std::vector<mpq_class> x0_weight_;  // the floating-point loop's, by row from 1
 

@@ -11,8 +11,8 @@ int TStepTableau::row_of(int var) const {
 }
 
 int TStepTableau::slot_of(int var) const {
-  for (int j = 1; j < static_cast<int>(slots.size()); ++j) {
-    if (slots[j] == var) return j;
+  for (int j = 1; j < static_cast<int>(free_vars.size()); ++j) {
+    if (free_vars[j] == var) return j;
   }
   return 0;
 }
@@ -30,9 +30,9 @@ TStepTableau starting_tableau(const TExactProblem& p) {
   const int n = t.vars;
   t.cells.assign(static_cast<size_t>(m + 2) * static_cast<size_t>(t.x0()), 0);
   t.basis.assign(m + 1, 0);
-  t.slots.assign(n + 2, 0);
+  t.free_vars.assign(n + 2, 0);
   for (int r = 1; r <= m; ++r) t.basis[r] = n + r;
-  for (int j = 1; j <= n; ++j) t.slots[j] = j;
+  for (int j = 1; j <= n; ++j) t.free_vars[j] = j;
   for (int i = 1; i <= m; ++i) {
     for (int j = 1; j <= n; ++j) t.at(i, j) = p.stored_a(i - 1, j - 1);
     t.at(i, n + i) = 1;
@@ -48,10 +48,10 @@ bool may_enter(const TExactProblem& p, int var) {
 }
 
 bool pivot_tableau(TStepTableau& t, int slot, int row) {
-  const int col = t.slots[slot];
+  const int col = t.free_vars[slot];
   const mpq_class element = t.at(row, col);
   if (sgn(element) == 0) return false;
-  std::swap(t.slots[slot], t.basis[row]);
+  std::swap(t.free_vars[slot], t.basis[row]);
   const int last_row = t.first_phase ? t.phase_row() : t.z_row();
   const int last_col = t.first_phase ? t.x0() : t.b_col();
   std::vector<int> nonzero;
@@ -81,7 +81,7 @@ void begin_first_phase(TStepTableau& t, const std::vector<mpq_class>& weight) {
   for (int j = 1; j <= x0; ++j) t.at(t.phase_row(), j) = 0;
   t.at(t.phase_row(), x0) = 1;
   t.at(t.z_row(), x0) = 0;
-  t.slots[t.vars + 1] = x0;
+  t.free_vars[t.vars + 1] = x0;
   t.first_phase = true;
 }
 
@@ -90,9 +90,9 @@ bool end_first_phase_if_x0_left(TStepTableau& t) {
   if (!t.first_phase || t.row_of(x0) != 0) return false;
   const int n = t.vars;
   for (int j = 1; j <= n; ++j) {
-    if (t.slots[j] == x0) t.slots[j] = t.slots[n + 1];
+    if (t.free_vars[j] == x0) t.free_vars[j] = t.free_vars[n + 1];
   }
-  t.slots[n + 1] = 0;
+  t.free_vars[n + 1] = 0;
   t.first_phase = false;
   for (int i = 1; i <= t.phase_row(); ++i) t.at(i, x0) = 0;
   for (int j = 1; j <= x0; ++j) t.at(t.phase_row(), j) = 0;
@@ -150,7 +150,7 @@ std::optional<TStepTableau> tableau_of_basis(const TExactProblem& p, const TStep
                                              const TAuxiliaryColumn& x0) {
   TStepTableau t = starting_tableau(p);
   t.basis = lists.basis;
-  t.slots = lists.slots;
+  t.free_vars = lists.free_vars;
   t.first_phase = lists.first_phase;
   const int m = t.rows;
   if (t.first_phase) {

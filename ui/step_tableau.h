@@ -19,7 +19,7 @@ struct TStepTableau {
   int vars = 0;  // n
   bool first_phase = false;
   std::vector<int> basis;  // basis[r]: the basic variable of row r (1..m); x0 is n+m+2
-  std::vector<int> slots;  // slots[j]: the non-basic variable of slot j (1..n; n+1 for x0's)
+  std::vector<int> free_vars;  // free_vars[j]: the non-basic variable of slot j (1..n; n+1: x0's)
   std::vector<mpq_class> cells;
 
   int b_col() const { return vars + rows + 1; }
@@ -76,7 +76,7 @@ struct TAuxiliaryColumn {
   mpq_class cost;
 };
 
-// The tableau of the basis named by lists.basis and lists.slots, worked out from the stored
+// The tableau of the basis named by lists.basis and lists.free_vars, worked out from the stored
 // problem by fraction-free Gauss-Jordan elimination, with the first phase on when
 // lists.first_phase (x0 as `x0` gives it). Nothing when the basis is singular.
 std::optional<TStepTableau> tableau_of_basis(const TExactProblem& p, const TStepTableau& lists,

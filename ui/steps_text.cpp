@@ -212,7 +212,7 @@ void optimum_lines(TSolveSteps& steps, const TStepTableau& t, std::vector<std::s
   lines.push_back("z = " + sum_of_products(terms) + " = " + number_text(t.z()));
   lines.push_back("Приведённые стоимости небазисных переменных:");
   std::vector<int> zero_costs;
-  std::vector<int> non_basic(t.slots.begin() + 1, t.slots.begin() + n + 1);
+  std::vector<int> non_basic(t.free_vars.begin() + 1, t.free_vars.begin() + n + 1);
   std::sort(non_basic.begin(), non_basic.end());
   for (int v : non_basic) {
     const mpq_class& cost = t.at(t.z_row(), v);

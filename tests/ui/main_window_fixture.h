@@ -52,3 +52,6 @@ class MainWindowTest : public ::testing::Test {
 
 // Every cell of `grid`, one text per row with the row's cells joined by "|".
 QStringList grid_texts(const tk::TStringGrid& grid);
+
+// The tooltip of a value in the results grid: its exact value, then how to reach the steps.
+QString results_hint(const QString& exact_value);

@@ -46,11 +46,11 @@ bool NearZeroLevel(const TStepTableau& t, int row) {
 // The entering variable by the method's rules: under Bland's rule the lowest variable number
 // with a negative cost, else the most negative cost, ties to the higher slot; 0 when none.
 int RuleEntering(const TExactProblem& p, const TStepTableau& t, bool bland) {
-  const int slots = t.first_phase ? t.vars + 1 : t.vars;
+  const int slot_count = t.first_phase ? t.vars + 1 : t.vars;
   const int row = t.cost_row();
   int best = 0;
-  for (int j = 1; j <= slots; ++j) {
-    const int v = t.slots[j];
+  for (int j = 1; j <= slot_count; ++j) {
+    const int v = t.free_vars[j];
     if (v == 0 || !may_enter(p, v) || sgn(t.at(row, v)) >= 0) continue;
     if (best == 0 || (bland ? v < best : t.at(row, v) <= t.at(row, best))) best = v;
   }
@@ -148,7 +148,7 @@ class RuleCheck {
       if (may_enter(p_, slack) || r == 0) continue;
       int first = 0;
       for (int j = 1; j <= t.vars && first == 0; ++j) {
-        if (may_enter(p_, t.slots[j]) && sgn(t.at(r, t.slots[j])) != 0) first = t.slots[j];
+        if (may_enter(p_, t.free_vars[j]) && sgn(t.at(r, t.free_vars[j])) != 0) first = t.free_vars[j];
       }
       if (first == 0) continue;
       if (slack != pass.leaving_var) return "equality rows out of order";
@@ -242,7 +242,7 @@ class RuleCheck {
 
 // x0 in the state's lists is the variable of slot n+1, as solve leaves them.
 int StateVariable(const TStepTableau& t, int var) {
-  return var == t.x0() ? t.slots[t.vars + 1] : var;
+  return var == t.x0() ? t.free_vars[t.vars + 1] : var;
 }
 
 // Everything wrong with the way to the answer of the last solve; empty when it is right.
