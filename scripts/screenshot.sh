@@ -4,7 +4,9 @@
 # x3 <= 5 filling the third row of the 3 by 3 grids), solves it and photographs the main window
 # (main-window.png); then opens the what-if window, types x1 <= 1 into it and photographs it
 # (what-if-window.png); then cancels it, opens the settings from the menu and photographs them
-# (settings-window.png).
+# (settings-window.png); then sets 2 by 2 there, types the two-variable example alone, solves
+# it, opens the steps from the results grid's context menu and photographs that window
+# (steps-window.png).
 # Needs xvfb, xdotool and imagemagick. Usage: scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,3 +48,21 @@ xdotool mousemove 301 107 click 1; sleep 0.3  # "Отмена"
 
 xdotool mousemove 30 8 click 1; sleep 0.5  # the menu item "Настройки"
 photograph 250 128 settings-window.png
+
+# The settings window sits at 0,0 without a menu bar: both counts down to 2, then "OK".
+xdotool mousemove 187 28 click 1; sleep 0.3
+xdotool mousemove 187 64 click 1; sleep 0.3
+xdotool mousemove 54 100 click 1; sleep 0.5
+click 48 64  # constraint row 1, x1
+type_cells $'1\t2\t<=\t8\t3\t1\t<=\t9\t'
+click 48 288  # objective, x1
+type_cells $'-2\t-3\t'
+click 116 340  # "Ввод дополнительных переменных "
+click 269 340  # "Решить"
+xdotool mousemove 170 410 click 3; sleep 0.5  # the results grid's context menu
+xdotool mousemove 200 420 click 1; sleep 1    # its first item, "Ход решения…"
+# The steps window opens at the main window's right, moved left into the 1024-pixel screen.
+xdotool mousemove 1000 760
+sleep 0.5
+import -window root -crop "720x560+304+0" +repage docs/steps-window.png
+echo "wrote docs/steps-window.png"
