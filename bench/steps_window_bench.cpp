@@ -45,10 +45,9 @@ LpProblem KleeMintyCube(int n) {
 // A dense problem of the largest size, feasible by construction, that ends at an optimum.
 LpProblem LargestProblem(int rows, int vars) {
   for (std::uint64_t seed = 1;; ++seed) {
-    const LpProblem lp =
-        RandomProblem({seed * 104729 + static_cast<std::uint64_t>(rows), rows, vars,
-                       RandomFamily::hidden_feasible_point, /*dense=*/true,
-                       /*nonnegative_costs=*/true});
+    const LpProblem lp = RandomProblem({seed * 104729 + static_cast<std::uint64_t>(rows), rows,
+                                        vars, RandomFamily::hidden_feasible_point, /*dense=*/true,
+                                        /*nonnegative_costs=*/true});
     SolveWithEngine(lp);
     if (problem.outcome == TOutcome::optimum) return lp;
   }
@@ -60,11 +59,10 @@ struct BenchProblem {
 };
 
 const std::vector<BenchProblem>& Problems() {
-  static const std::vector<BenchProblem> problems = {
-      {"KleeMinty12", KleeMintyCube(12)},
-      {"KleeMinty8", KleeMintyCube(8)},
-      {"Largest48x49", LargestProblem(48, 49)},
-      {"Largest49x48", LargestProblem(49, 48)}};
+  static const std::vector<BenchProblem> problems = {{"KleeMinty12", KleeMintyCube(12)},
+                                                     {"KleeMinty8", KleeMintyCube(8)},
+                                                     {"Largest48x49", LargestProblem(48, 49)},
+                                                     {"Largest49x48", LargestProblem(49, 48)}};
   return problems;
 }
 

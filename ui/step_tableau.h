@@ -18,7 +18,7 @@ struct TStepTableau {
   int rows = 0;  // m
   int vars = 0;  // n
   bool first_phase = false;
-  std::vector<int> basis;  // basis[r]: the basic variable of row r (1..m); x0 is n+m+2
+  std::vector<int> basis;      // basis[r]: the basic variable of row r (1..m); x0 is n+m+2
   std::vector<int> free_vars;  // free_vars[j]: the non-basic variable of slot j (1..n; n+1: x0's)
   std::vector<mpq_class> cells;
 

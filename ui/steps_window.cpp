@@ -137,7 +137,8 @@ QString summary_html(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const QString text = text_of(line);
     const bool title = text.startsWith(QStringLiteral("Итог")) || text.endsWith(u':');
-    html += title ? "<p style=\"margin-top:8px; margin-bottom:2px\"><b>" + text.toHtmlEscaped() + "</b></p>"
+    html += title ? "<p style=\"margin-top:8px; margin-bottom:2px\"><b>" + text.toHtmlEscaped() +
+                        "</b></p>"
                   : "<p style=\"margin:0px 0px 0px 12px\">" + text.toHtmlEscaped() + "</p>";
   }
   return html;

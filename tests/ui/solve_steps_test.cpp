@@ -148,7 +148,8 @@ class RuleCheck {
       if (may_enter(p_, slack) || r == 0) continue;
       int first = 0;
       for (int j = 1; j <= t.vars && first == 0; ++j) {
-        if (may_enter(p_, t.free_vars[j]) && sgn(t.at(r, t.free_vars[j])) != 0) first = t.free_vars[j];
+        if (may_enter(p_, t.free_vars[j]) && sgn(t.at(r, t.free_vars[j])) != 0)
+          first = t.free_vars[j];
       }
       if (first == 0) continue;
       if (slack != pass.leaving_var) return "equality rows out of order";
