@@ -55,15 +55,17 @@ QString row_hint(const TStepTableau& t, int row) {
   return QStringLiteral("базисная переменная строки %1").arg(row);
 }
 
-// The marks of the pass in its grid: the entering column, the leaving row and their cross.
+// The marks of the pass in its grid: the entering column, the leaving row (or the row that
+// proves the problem infeasible) and their cross.
 void mark_pivot(QTableWidget* table, const TTableauTexts& texts, const TPass& pass) {
-  if (pass.entering_var == 0) return;
   const auto col = std::find(texts.columns.begin(), texts.columns.end(), pass.entering_var);
-  if (col == texts.columns.end()) return;
-  const int grid_col = static_cast<int>(col - texts.columns.begin()) + 1;
-  set_bold(table->horizontalHeaderItem(grid_col));
-  for (int r = 0; r < table->rowCount(); ++r) {
-    table->item(r, grid_col)->setBackground(kEnteringColumn);
+  const int grid_col =
+      col == texts.columns.end() ? 0 : static_cast<int>(col - texts.columns.begin()) + 1;
+  if (grid_col != 0) {
+    set_bold(table->horizontalHeaderItem(grid_col));
+    for (int r = 0; r < table->rowCount(); ++r) {
+      table->item(r, grid_col)->setBackground(kEnteringColumn);
+    }
   }
   if (pass.leaving_row == 0) return;
   const int grid_row = pass.leaving_row - 1;
@@ -71,6 +73,7 @@ void mark_pivot(QTableWidget* table, const TTableauTexts& texts, const TPass& pa
     table->item(grid_row, c)->setBackground(kLeavingRow);
   }
   set_bold(table->item(grid_row, 0));
+  if (grid_col == 0) return;
   QTableWidgetItem* pivot = table->item(grid_row, grid_col);
   pivot->setBackground(kPivotElement);
   set_bold(pivot);

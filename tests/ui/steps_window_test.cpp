@@ -220,6 +220,8 @@ struct FailedCase {
   QStringList objective;
   const char* last_heading_ends;
   std::vector<const char*> summary;
+  int marked_row;     // the grid row of the last tableau marked as proving it, or -1
+  int marked_column;  // the grid column marked as unbounded, or -1
 };
 
 void PrintTo(const FailedCase& c, std::ostream* os) { *os << c.name; }
@@ -240,6 +242,14 @@ TEST_P(WithoutAMinimum, TheMessageLeadsToTheStepsAndTheirProof) {
   for (const char* line : c.summary) {
     EXPECT_TRUE(summary().contains(typeset(QString::fromUtf8(line)))) << line;
   }
+  const QTableWidget* last = window()->block_table(window()->block_count() - 1);
+  for (int r = 0; r < last->rowCount(); ++r) {
+    EXPECT_EQ(last->item(r, 0)->font().bold(), r == c.marked_row) << "row " << r;
+  }
+  for (int col = 1; col < last->columnCount(); ++col) {
+    EXPECT_EQ(last->horizontalHeaderItem(col)->font().bold(), col == c.marked_column)
+        << "column " << col;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,13 +261,17 @@ INSTANTIATE_TEST_SUITE_P(
             {{"1", "1", "<=", "1"}, {"1", "1", ">=", "3"}},
             {"1", "1"},
             "x0 = 2 > 0: допустимых решений нет",
-            {"строка 1: 1", "строка 2: 1", "Сумма строк с этими множителями: 0·x1 + 0·x2 ≤ -2"}},
+            {"строка 1: 1", "строка 2: 1", "Сумма строк с этими множителями: 0·x1 + 0·x2 ≤ -2"},
+            1,
+            -1},
         // minimise -x1 with x1 - x2 <= 1: along x1 = x2 + 1 z falls without limit.
         FailedCase{"Unbounded",
                    {{"1", "-1", "<=", "1"}},
                    {"-1", "0"},
                    "ни одна строка не ограничивает x2: минимума нет",
-                   {"Допустимая точка x: x1 = 1, x2 = 0", "Луч r: x1 = 1, x2 = 1"}}),
+                   {"Допустимая точка x: x1 = 1, x2 = 0", "Луч r: x1 = 1, x2 = 1"},
+                   -1,
+                   2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StepsWindow, AWhatIfSolveShowsTheEnlargedProblem) {
