@@ -246,10 +246,11 @@ int StateVariable(const TStepTableau& t, int var) {
   return var == t.x0() ? t.free_vars[t.vars + 1] : var;
 }
 
-// Everything wrong with the way to the answer of the last solve; empty when it is right.
-std::string Disagreement(TSolveSteps& steps) {
+// Everything wrong with the last tableau of the last solve against what the main window shows
+// and the certificate; empty when it is right.
+std::string LastTableauDisagreement(TSolveSteps& steps) {
   const TStepTableau* last = steps.final_tableau();
-  if (last == nullptr || steps.final_tableau_from_final_basis()) return "the replay did not end";
+  if (last == nullptr) return "no last tableau\n";
   const TStepTableau& t = *last;
   const int m = t.rows;
   const int n = t.vars;
@@ -259,21 +260,6 @@ std::string Disagreement(TSolveSteps& steps) {
       text += "row " + std::to_string(r) + " ends with x" + std::to_string(t.basis[r]) +
               ", the main window shows x" + std::to_string(steps.final_basis()[r]) + "\n";
     }
-  }
-  const std::optional<TStepTableau> direct = steps.final_tableau_from_basis();
-  if (!direct || direct->cells != t.cells || direct->basis != t.basis) {
-    text += "the final basis gives another tableau\n";
-  }
-  RuleCheck rules(steps.exact_problem());
-  for (long k = 0; k < steps.pass_count(); ++k) {
-    const auto shown = steps.shown_pass(k);
-    if (!shown) {
-      const std::string wrong = rules.CheckUnreplayed(steps.recorded_pass(k));
-      if (!wrong.empty()) return text + wrong + "\n";
-      continue;
-    }
-    const std::string wrong = rules.Check(shown->pass, shown->tableau);
-    if (!wrong.empty()) text += "pass " + std::to_string(k + 1) + ": " + wrong + "\n";
   }
   const TPass end = steps.shown_pass(steps.pass_count() - 1)->pass;
   switch (steps.outcome()) {
@@ -307,6 +293,44 @@ std::string Disagreement(TSolveSteps& steps) {
       break;
   }
   return text;
+}
+
+// Everything wrong with the way to the answer of the last solve, replayed pass by pass; empty
+// when it is right.
+std::string Disagreement(TSolveSteps& steps) {
+  const TStepTableau* last = steps.final_tableau();
+  if (last == nullptr || steps.final_tableau_from_final_basis()) return "the replay did not end";
+  std::string text = LastTableauDisagreement(steps);
+  const std::optional<TStepTableau> direct = steps.final_tableau_from_basis();
+  if (!direct || direct->cells != last->cells || direct->basis != last->basis) {
+    text += "the final basis gives another tableau\n";
+  }
+  RuleCheck rules(steps.exact_problem());
+  for (long k = 0; k < steps.pass_count(); ++k) {
+    const auto shown = steps.shown_pass(k);
+    if (!shown) {
+      const std::string wrong = rules.CheckUnreplayed(steps.recorded_pass(k));
+      if (!wrong.empty()) return text + wrong + "\n";
+      continue;
+    }
+    const std::string wrong = rules.Check(shown->pass, shown->tableau);
+    if (!wrong.empty()) text += "pass " + std::to_string(k + 1) + ": " + wrong + "\n";
+  }
+  return text;
+}
+
+// The largest problems are shown in part: their last tableau, computed from the final basis,
+// is the basis and the values of the main window.
+TEST(StepsOfTheLargestProblems, EndWithTheMainWindowsBasisAndValues) {
+  TSolveSteps steps;
+  for (int k = 0; k < kLargestProblems; ++k) {
+    const RandomRecipe recipe = LargestDifferentialRecipe(k);
+    SolveWithEngine(RandomProblem(recipe));
+    steps.take_last_solve();
+    ASSERT_FALSE(steps.shows_every_pass()) << Describe(recipe);
+    EXPECT_EQ(LastTableauDisagreement(steps), "") << Describe(recipe);
+    EXPECT_TRUE(steps.final_tableau_from_final_basis());
+  }
 }
 
 class StepsOfDifferentialProblems : public testing::TestWithParam<int> {};
