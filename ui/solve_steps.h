@@ -102,6 +102,8 @@ class TSolveSteps {
   int unbounded_column(const TStepTableau& t) const;
   int infeasible_row(const TStepTableau& t) const;
   std::vector<int> tied_lower_slots(const TStepTableau& t, int entering) const;
+  // The step after k that starts the exact method again, or -1.
+  long next_restart(long k) const;
 
   TOutcome outcome_ = TOutcome::pending;
   TExactProblem exact_;
@@ -112,9 +114,6 @@ class TSolveSteps {
   std::vector<int> final_free_vars_;
   std::vector<bool> greater_equal_;
   std::vector<mpq_class> x0_weight_;  // the floating-point loop's, by row from 1
-
-  // The step after k that starts the exact method again, or -1.
-  long next_restart(long k) const;
 
   // The replay: a cursor and a checkpoint every kCheckpointEvery passes.
   static constexpr long kCheckpointEvery = 32;
