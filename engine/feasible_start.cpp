@@ -74,7 +74,10 @@ int most_negative_rhs_row() {
 void add_auxiliary_variable() {
   const int x0 = x0_var();
   for (int i = 1; i <= problem.tab_rows; ++i) {
-    problem.tableau[i][x0] = is_negative(problem.tableau[i][rhs_col()]) ? -1.0 : 0.0;
+    const bool relaxed = is_negative(problem.tableau[i][rhs_col()]);
+    problem.tableau[i][x0] = relaxed ? -1.0 : 0.0;
+    // -1 in the scaled row is minus the scale of the row's basic variable in its own units.
+    solve_record.x0_weight[i] = relaxed ? solve_work.var_scale[problem.basis_vars[i]] : 0.0;
   }
   lay_out_first_phase_objective();
   solve_work.in_first_phase = true;

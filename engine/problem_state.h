@@ -58,6 +58,9 @@ struct TProblemState {
 
   // equality_row[i]: row i is an equality; its slack must end at 0 and never enters.
   bool equality_row[MaxDim + 1] = {};
+  // greater_equal_row[i]: row i was typed with ">=" and is stored negated, so that a dual
+  // value can be stated for its b as typed. The engine never reads it.
+  bool greater_equal_row[MaxDim + 1] = {};
 
   // free_vars[j]: the non-basic variable of decision slot j (1..n).
   // basis_vars[i]: the basic variable of row i (1..m).

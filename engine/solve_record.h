@@ -3,6 +3,8 @@
 // Bland's rule chose it. Fixed storage: recording allocates nothing.
 #pragma once
 
+#include "engine/problem_state.h"
+
 enum class TStepKind {
   equality_slack_out,  // an equality row's slack leaves on a nonzero entry of its row
   auxiliary_in,        // x0 enters on the most negative row: the first phase begins
@@ -28,6 +30,10 @@ struct TSolveRecord {
   int count = 0;   // steps held in `steps`
   long total = 0;  // steps made; beyond the capacity they are only counted
   TRecordedStep steps[kMaxRecordedSteps];
+  // The floating-point loop's first phase relaxes row i by x0_weight[i] times x0 in the rows'
+  // own units (0: row i is not relaxed): its scaling makes the weights powers of 2 where the
+  // textbook's are 1. The exact finish's first phase relaxes each row below 0 by x0 itself.
+  double x0_weight[MaxDim + 1] = {};
 };
 
 extern TSolveRecord solve_record;

@@ -75,22 +75,27 @@ void TStringGrid::clear_selection_cells() {
   }
 }
 
-void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu menu(this);
-  menu.addAction(edit_action_text("Cu&t", QKeySequence::Cut), this, [this] {
+void TStringGrid::add_edit_actions(QMenu* menu) {
+  menu->addAction(edit_action_text("Cu&t", QKeySequence::Cut), this, [this] {
     copy_selection();
     clear_selection_cells();
   });
-  menu.addAction(edit_action_text("&Copy", QKeySequence::Copy), this, [this] { copy_selection(); });
-  QAction* paste = menu.addAction(edit_action_text("&Paste", QKeySequence::Paste), this,
-                                  [this] { paste_clipboard(); });
+  menu->addAction(edit_action_text("&Copy", QKeySequence::Copy), this,
+                  [this] { copy_selection(); });
+  QAction* paste = menu->addAction(edit_action_text("&Paste", QKeySequence::Paste), this,
+                                   [this] { paste_clipboard(); });
   paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-  menu.addAction(QCoreApplication::translate("QLineEdit", "Delete"), this,
-                 [this] { clear_selection_cells(); });
+  menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this,
+                  [this] { clear_selection_cells(); });
   if (!actions().isEmpty()) {
-    menu.addSeparator();
-    menu.addActions(actions());
+    menu->addSeparator();
+    menu->addActions(actions());
   }
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  add_edit_actions(&menu);
   menu.exec(event->globalPos());
 }
 

@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <functional>
 
+class QMenu;
+
 namespace tk {
 
 class TStringGrid : public QTableWidget {
@@ -72,6 +74,9 @@ class TStringGrid : public QTableWidget {
   void paste_clipboard();
   // Empties the selected cells (the current one when none is selected).
   void clear_selection_cells();
+  // Cut, Copy, Paste and Delete of the cells, then the grid's own actions: its context menu,
+  // and the part of a larger menu that belongs to the cells.
+  void add_edit_actions(QMenu* menu);
 
  protected:
   // Keyboard (grid_keyboard.cpp).

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <utility>
 
 namespace tk {
@@ -12,7 +13,12 @@ void show_box(const TMessage& message) {
   QMessageBox box(message.kind == TMessageKind::error ? QMessageBox::Critical : QMessageBox::NoIcon,
                   QApplication::applicationName(), message.text, QMessageBox::Ok,
                   QApplication::activeWindow());
+  QPushButton* action = nullptr;
+  if (!message.action_caption.isEmpty()) {
+    action = box.addButton(message.action_caption, QMessageBox::ActionRole);
+  }
   box.exec();
+  if (action != nullptr && box.clickedButton() == action && message.action) message.action();
 }
 
 TMessageSink& current_sink() {
@@ -20,7 +26,7 @@ TMessageSink& current_sink() {
   return sink;
 }
 
-void send(TMessageKind kind, const QString& text) { current_sink()(TMessage{kind, text}); }
+void send(TMessage message) { current_sink()(message); }
 
 }  // namespace
 
@@ -29,8 +35,13 @@ TMessageSink set_message_sink(TMessageSink sink) {
   return std::exchange(current_sink(), std::move(sink));
 }
 
-void show_message(const QString& text) { send(TMessageKind::plain, text); }
+void show_message(const QString& text) { send({TMessageKind::plain, text}); }
 
-void show_error(const QString& text) { send(TMessageKind::error, text); }
+void show_message(const QString& text, const QString& action_caption,
+                  std::function<void()> action) {
+  send({TMessageKind::plain, text, action_caption, std::move(action)});
+}
+
+void show_error(const QString& text) { send({TMessageKind::error, text}); }
 
 }  // namespace tk

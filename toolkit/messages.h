@@ -15,6 +15,9 @@ enum class TMessageKind {
 struct TMessage {
   TMessageKind kind;
   QString text;
+  // A second button beside OK when not empty; pressing it closes the box, then runs action.
+  QString action_caption = {};
+  std::function<void()> action = {};
 };
 
 using TMessageSink = std::function<void(const TMessage&)>;
@@ -25,6 +28,10 @@ TMessageSink set_message_sink(TMessageSink sink);
 
 // The plain modal message box with an OK button.
 void show_message(const QString& text);
+
+// The plain message box with a second button, `action_caption`, beside OK: pressing it runs
+// `action` once the box has closed.
+void show_message(const QString& text, const QString& action_caption, std::function<void()> action);
 
 // The application's standard error box.
 void show_error(const QString& text);

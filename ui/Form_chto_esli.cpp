@@ -70,10 +70,12 @@ void TForm2::Button1Click() {
   for (int j = 1; j <= n; ++j) problem.a_matrix[m][j] = problem.extra_row[j];
   problem.b_vector[m] = problem.extra_row[n + 1];
   problem.equality_row[m] = false;
+  problem.greater_equal_row[m] = false;
   vvod_dop();
 
   Form1->show_situation(TSituation::what_if_accepted);
   ready_to_solve();
+  Form1->problem_changed();
   close();
 }
 

@@ -97,6 +97,7 @@ void TFormOption::OkClick() {
   // A what-if constraint still being typed belongs to the problem just discarded: accepting it
   // would write into a problem not yet entered, with the old number of variables.
   Form2->close();
+  Form1->problem_changed();
   close();
 }
 

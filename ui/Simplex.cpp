@@ -9,6 +9,8 @@
 #include "ui/Option_the_programm.h"
 #include "ui/capacity_message.h"
 #include "ui/entry_cells.h"
+#include "ui/results_menu.h"
+#include "ui/steps_window.h"
 #include "ui/variable_names.h"
 
 TForm1* Form1 = nullptr;
@@ -21,6 +23,8 @@ constexpr char kRightHandSideMessage[] = "Проверьте ячейку для
 constexpr char kSignMessage[] = "Проверьте ячейку в столбце \"Знак\" %s ограничения";
 constexpr char kInfeasibleMessage[] = "Система ограничений несовместна: допустимых решений нет";
 constexpr char kUnboundedMessage[] = "Целевая функция не ограничена снизу: минимума нет";
+constexpr char kStepsCommand[] = "Ход решения…";
+constexpr char kStepsHint[] = "Правая кнопка мыши — ход решения";
 
 // A message box: `pattern` with its placeholders filled with `numbers` in decimal digits.
 void report(const char* pattern, std::initializer_list<int> numbers) {
@@ -93,6 +97,10 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   Option->on_click(this, &TForm1::OptionClick);
   tk::connect_handler(copy_results, &QAction::triggered, this, &TForm1::copy_all_results);
 
+  steps_window_ = new TStepsWindow(this);
+  results_menu_ = build_results_menu(this);
+  attach_results_menu(this, results_menu_);
+
   set_engine_listener(this);
 }
 
@@ -159,11 +167,13 @@ void TForm1::Button2Click() {
   // Rows beyond the entered ones are what-if rows to come, always of the <= kind.
   for (int i = 1; i <= MaxDim; ++i) {
     problem.equality_row[i] = i <= rows && relation[i] == TRelation::equal;
+    problem.greater_equal_row[i] = i <= rows && relation[i] == TRelation::greater_equal;
   }
   for (int j = 1; j <= vars; ++j) problem.c_vector[j] = c[j];
 
   vvod_dop();
   ready_to_solve();
+  problem_changed();
 }
 
 void TForm1::Button1Click() { solve(); }
@@ -171,6 +181,10 @@ void TForm1::Button1Click() { solve(); }
 void TForm1::Button_chto_esliClick() { Form2->open(); }
 
 void TForm1::OptionClick() { FormOption->open(); }
+
+void TForm1::open_steps() { steps_window_->open(); }
+
+void TForm1::problem_changed() { steps_window_->problem_changed(); }
 
 void TForm1::solution_found(double z) {
   show_situation(TSituation::solution_found);
@@ -188,14 +202,20 @@ void TForm1::solution_found(double z) {
 void TForm1::show_what_if() {}
 
 void TForm1::outcome_reached(TOutcome outcome) {
+  steps_window_->take_last_solve();
+  // The results are hidden after these two outcomes, so their boxes lead to the steps.
+  const auto report_with_steps = [this](const char* text) {
+    tk::show_message(QString::fromUtf8(text), QString::fromUtf8(kStepsCommand),
+                     [this] { open_steps(); });
+  };
   switch (outcome) {
     case TOutcome::infeasible:
       show_situation(TSituation::infeasible);
-      tk::show_message(QString::fromUtf8(kInfeasibleMessage));
+      report_with_steps(kInfeasibleMessage);
       break;
     case TOutcome::unbounded:
       show_situation(TSituation::unbounded);
-      tk::show_message(QString::fromUtf8(kUnboundedMessage));
+      report_with_steps(kUnboundedMessage);
       break;
     case TOutcome::optimum:
     case TOutcome::pending:
@@ -224,10 +244,11 @@ void TForm1::show_variable(int col, int var) {
     // Between the passes of a solve, before its values are certified.
     const double value = var >= 1 && var <= MaxDim ? problem.x_values[var] : 0.0;
     StringGrid3->set_cell(col, 1, tk::whole_text(value));
-    StringGrid3->set_cell_hint(col, 1, QString());
+    StringGrid3->set_cell_hint(col, 1, QString::fromUtf8(kStepsHint));
     return;
   }
   const mpq_class value = exact_value(var);
   StringGrid3->set_cell(col, 1, text_of(whole_number_text(value)));
-  StringGrid3->set_cell_hint(col, 1, text_of(exact_value_hint(value)));
+  StringGrid3->set_cell_hint(
+      col, 1, text_of(exact_value_hint(value)) + "\n" + QString::fromUtf8(kStepsHint));
 }

@@ -20,6 +20,8 @@ enum class TSituation {
   unbounded,           // no minimum, as the objective falls without limit
   infeasible,          // no point satisfies the constraints
 };
+class QMenu;
+class TStepsWindow;
 
 class TForm1 : public tk::TForm, private TEngineListener {
  public:
@@ -64,6 +66,13 @@ class TForm1 : public tk::TForm, private TEngineListener {
   // The results grid's context menu: every variable's number, whole value and unrounded value
   // to the clipboard, as three tab-separated rows.
   void copy_all_results();
+  // The steps window of the last solve that ended ("Ход решения"), and the results' context
+  // menu that opens it.
+  TStepsWindow* steps_window() const { return steps_window_; }
+  QMenu* results_menu() const { return results_menu_; }
+  void open_steps();
+  // Data entry, settings OK and what-if accept: the steps shown are no longer the problem's.
+  void problem_changed();
 
  private:
   // The engine's notifications.
@@ -75,6 +84,9 @@ class TForm1 : public tk::TForm, private TEngineListener {
   void set_results_visible(bool visible);
   // Column `col` of the results grid: the number of variable `var` over its value.
   void show_variable(int col, int var);
+
+  TStepsWindow* steps_window_;
+  QMenu* results_menu_;
 };
 
 // The main window, created at start-up.

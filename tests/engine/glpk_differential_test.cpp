@@ -158,64 +158,31 @@ class SmallRandomProblems : public testing::TestWithParam<int> {};
 
 TEST_P(SmallRandomProblems, AgreeWithGlpk) {
   const int rows = GetParam();
-  constexpr int kProblemsPerRowCount = 2500;
-  constexpr Kind kKinds[] = {
-      {RandomFamily::any_sense, false},         {RandomFamily::inequalities_only, false},
-      {RandomFamily::feasible_origin, false},   {RandomFamily::any_sense, true},
-      {RandomFamily::any_sense, false},         {RandomFamily::inequalities_only, true},
-      {RandomFamily::inequalities_only, false}, {RandomFamily::any_sense, true}};
   OutcomeTally tally;
   int failures = 0;
-  for (int k = 0; k < kProblemsPerRowCount; ++k) {
-    RandomRecipe recipe;
-    recipe.seed = 1000003ULL * static_cast<std::uint64_t>(rows) + static_cast<std::uint64_t>(k);
-    recipe.rows = rows;
-    recipe.vars = 1 + k % 8;
-    const Kind& kind = kKinds[(k / 8) % 8];
-    recipe.family = kind.family;
-    recipe.nonnegative_costs = kind.nonnegative_costs;
-    CheckRecipe(recipe, tally, failures);
+  for (int k = 0; k < kSmallProblemsPerRowCount; ++k) {
+    CheckRecipe(SmallDifferentialRecipe(rows, k), tally, failures);
   }
   EXPECT_EQ(failures, 0) << "problems the engine got wrong; " << tally.Text();
   RecordProperty("outcomes", tally.Text());
   std::printf("%d rows: %s\n", rows, tally.Text().c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(RowCounts, SmallRandomProblems, testing::Range(1, 9),
+INSTANTIATE_TEST_SUITE_P(RowCounts, SmallRandomProblems,
+                         testing::Range(1, kSmallProblemsMaxRows + 1),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Rows" + std::to_string(info.param);
                          });
 
-// The largest problems that fit, every coefficient non-zero: 48 x 49 and 49 x 48 (rows plus
-// variables at the limit), and the extreme shapes 1 x 96 and 96 x 1; each shape with each of
-// five kinds, two of them feasible by construction with rows of every sign.
+// The largest problems that fit, every coefficient non-zero (LargestDifferentialRecipe).
 TEST(LargestRandomProblems, AgreeWithGlpk) {
-  struct Shape {
-    int rows;
-    int vars;
-  };
-  constexpr Shape kShapes[] = {{48, 49}, {49, 48}, {48, 49}, {49, 48}, {48, 49},
-                               {49, 48}, {48, 49}, {49, 48}, {1, 96},  {96, 1}};
-  for (Shape shape : kShapes) {
-    ASSERT_TRUE(problem_fits(shape.rows, shape.vars));
-    ASSERT_FALSE(problem_fits(shape.rows + 1, shape.vars));
-    ASSERT_FALSE(problem_fits(shape.rows, shape.vars + 1));
-  }
-  constexpr Kind kKinds[] = {{RandomFamily::feasible_origin, false},
-                             {RandomFamily::inequalities_only, true},
-                             {RandomFamily::any_sense, false},
-                             {RandomFamily::hidden_feasible_point, false},
-                             {RandomFamily::hidden_feasible_point, true}};
   OutcomeTally tally;
   int failures = 0;
-  for (int k = 0; k < 50; ++k) {
-    RandomRecipe recipe;
-    recipe.seed = 77000000ULL + static_cast<std::uint64_t>(k);
-    recipe.rows = kShapes[k % 10].rows;
-    recipe.vars = kShapes[k % 10].vars;
-    recipe.family = kKinds[k / 10].family;
-    recipe.nonnegative_costs = kKinds[k / 10].nonnegative_costs;
-    recipe.dense = true;
+  for (int k = 0; k < kLargestProblems; ++k) {
+    const RandomRecipe recipe = LargestDifferentialRecipe(k);
+    ASSERT_TRUE(problem_fits(recipe.rows, recipe.vars));
+    ASSERT_FALSE(problem_fits(recipe.rows + 1, recipe.vars));
+    ASSERT_FALSE(problem_fits(recipe.rows, recipe.vars + 1));
     CheckRecipe(recipe, tally, failures);
   }
   EXPECT_EQ(failures, 0) << "problems the engine got wrong; " << tally.Text();

@@ -43,6 +43,7 @@ void LoadIntoEngine(const LpProblem& lp) {
     for (int j = 1; j <= lp.vars; ++j) problem.a_matrix[i][j] = sign * lp.a[i - 1][j - 1];
     problem.b_vector[i] = sign * lp.b[i - 1];
     problem.equality_row[i] = lp.sense[i - 1] == RowSense::equal;
+    problem.greater_equal_row[i] = lp.sense[i - 1] == RowSense::greater_equal;
   }
   for (int j = 1; j <= lp.vars; ++j) problem.c_vector[j] = lp.c[j - 1];
   problem.solution_found = false;

@@ -178,6 +178,52 @@ std::string Describe(const RandomRecipe& recipe) {
   return text.str();
 }
 
+RandomRecipe SmallDifferentialRecipe(int rows, int k) {
+  struct Kind {
+    RandomFamily family;
+    bool nonnegative_costs;
+  };
+  constexpr Kind kKinds[] = {
+      {RandomFamily::any_sense, false},         {RandomFamily::inequalities_only, false},
+      {RandomFamily::feasible_origin, false},   {RandomFamily::any_sense, true},
+      {RandomFamily::any_sense, false},         {RandomFamily::inequalities_only, true},
+      {RandomFamily::inequalities_only, false}, {RandomFamily::any_sense, true}};
+  RandomRecipe recipe;
+  recipe.seed = 1000003ULL * static_cast<std::uint64_t>(rows) + static_cast<std::uint64_t>(k);
+  recipe.rows = rows;
+  recipe.vars = 1 + k % 8;
+  const Kind& kind = kKinds[(k / 8) % 8];
+  recipe.family = kind.family;
+  recipe.nonnegative_costs = kind.nonnegative_costs;
+  return recipe;
+}
+
+RandomRecipe LargestDifferentialRecipe(int k) {
+  struct Shape {
+    int rows;
+    int vars;
+  };
+  constexpr Shape kShapes[] = {{48, 49}, {49, 48}, {48, 49}, {49, 48}, {48, 49},
+                               {49, 48}, {48, 49}, {49, 48}, {1, 96},  {96, 1}};
+  struct Kind {
+    RandomFamily family;
+    bool nonnegative_costs;
+  };
+  constexpr Kind kKinds[] = {{RandomFamily::feasible_origin, false},
+                             {RandomFamily::inequalities_only, true},
+                             {RandomFamily::any_sense, false},
+                             {RandomFamily::hidden_feasible_point, false},
+                             {RandomFamily::hidden_feasible_point, true}};
+  RandomRecipe recipe;
+  recipe.seed = 77000000ULL + static_cast<std::uint64_t>(k);
+  recipe.rows = kShapes[k % 10].rows;
+  recipe.vars = kShapes[k % 10].vars;
+  recipe.family = kKinds[k / 10].family;
+  recipe.nonnegative_costs = kKinds[k / 10].nonnegative_costs;
+  recipe.dense = true;
+  return recipe;
+}
+
 std::string Describe(const LpProblem& problem) {
   std::string text = "minimise " + LinearForm(problem.c) + "\n";
   for (int i = 0; i < problem.rows; ++i) {

@@ -53,6 +53,21 @@ LpProblem RandomProblem(const RandomRecipe& recipe);
 
 std::string Describe(const RandomRecipe& recipe);
 
+// The small problems of the GLPK differential test: problem k (0..kSmallProblemsPerRowCount-1)
+// of `rows` constraints, its variable count cycling through 1..8 and its kind through a table
+// in which most rows draw their sign freely or use "<=" and ">=" only, some start at a
+// feasible origin, and three kinds in eight have non-negative costs.
+inline constexpr int kSmallProblemsPerRowCount = 2500;
+inline constexpr int kSmallProblemsMaxRows = 8;
+RandomRecipe SmallDifferentialRecipe(int rows, int k);
+
+// The largest problems of the GLPK differential test, problem k of kLargestProblems: every
+// coefficient non-zero, rows plus variables at the limit (48 x 49 and 49 x 48, and the
+// extreme shapes 1 x 96 and 96 x 1), each shape with each of five kinds, two of them feasible
+// by construction with rows of every sign.
+inline constexpr int kLargestProblems = 50;
+RandomRecipe LargestDifferentialRecipe(int k);
+
 // The problem as readable rows and as an LpProblem initialiser that a test can paste.
 std::string Describe(const LpProblem& problem);
 

@@ -113,3 +113,7 @@ QStringList grid_texts(const tk::TStringGrid& grid) {
   }
   return texts;
 }
+
+QString results_hint(const QString& exact_value) {
+  return exact_value + "\nПравая кнопка мыши — ход решения";
+}

@@ -64,3 +64,6 @@ QStringList grid_texts(const tk::TStringGrid& grid);
 inline void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
 }
+
+// The tooltip of a value in the results grid: its exact value, then how to reach the steps.
+QString results_hint(const QString& exact_value);

@@ -33,6 +33,7 @@ bool same_entry_state(const TProblemState& a, const TProblemState& b) {
          std::memcmp(a.c_vector, b.c_vector, sizeof a.c_vector) == 0 &&
          std::memcmp(a.tableau, b.tableau, sizeof a.tableau) == 0 &&
          std::memcmp(a.equality_row, b.equality_row, sizeof a.equality_row) == 0 &&
+         std::memcmp(a.greater_equal_row, b.greater_equal_row, sizeof a.greater_equal_row) == 0 &&
          std::memcmp(a.free_vars, b.free_vars, sizeof a.free_vars) == 0 &&
          std::memcmp(a.basis_vars, b.basis_vars, sizeof a.basis_vars) == 0 &&
          a.solution_found == b.solution_found && a.solve_done == b.solve_done &&
@@ -172,9 +173,11 @@ TEST_P(Signs, MakeTheRowTheyName) {
   EXPECT_FALSE(std::signbit(problem.a_matrix[1][3]));
   EXPECT_EQ(problem.b_vector[1], 6 * sign);
   EXPECT_EQ(problem.equality_row[1], GetParam().stored == Stored::equality);
+  EXPECT_EQ(problem.greater_equal_row[1], GetParam().stored == Stored::negated);
   // The other rows stay <= rows as typed.
   EXPECT_EQ(problem.a_matrix[2][1], 4);
   EXPECT_FALSE(problem.equality_row[2]);
+  EXPECT_FALSE(problem.greater_equal_row[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(

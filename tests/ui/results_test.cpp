@@ -67,7 +67,7 @@ class Solving : public MainWindowTest {
     ASSERT_GE(col, 1);
     EXPECT_EQ(Form1->StringGrid3->cell(col, 0), v.number);
     EXPECT_EQ(Form1->StringGrid3->cell(col, 1), v.value);
-    EXPECT_EQ(Form1->StringGrid3->cell_hint(col, 1), v.hint);
+    EXPECT_EQ(Form1->StringGrid3->cell_hint(col, 1), results_hint(v.hint));
   }
 };
 

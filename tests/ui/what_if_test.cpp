@@ -40,12 +40,13 @@ class WhatIf : public MainWindowTest {
 
   QStringList buttons() const { return window_snapshot().mid(0, 6); }
 
-  // The value and tooltip shown for variable `number` in the results grid.
+  // The value shown for variable `number` in the results grid and the exact value that its
+  // tooltip begins with.
   QStringList shown_variable(int number) const {
     const tk::TStringGrid& grid = *Form1->StringGrid3;
     for (int col = 1; col < grid.col_count(); ++col) {
       if (grid.cell(col, 0) == tk::int_text(number)) {
-        return {grid.cell(col, 1), grid.cell_hint(col, 1)};
+        return {grid.cell(col, 1), grid.cell_hint(col, 1).section(u'\n', 0, 0)};
       }
     }
     return {};

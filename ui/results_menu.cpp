@@ -1,0 +1,72 @@
+#include "ui/results_menu.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "ui/Simplex.h"
+#include "ui/steps_window.h"
+
+namespace {
+
+// Opens the menu where the event asks: at the pointer for a mouse, at the current cell for
+// the keyboard.
+class TMenuOpener : public QObject {
+ public:
+  TMenuOpener(QMenu* menu, tk::TStringGrid* grid) : QObject(menu), menu_(menu), grid_(grid) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ContextMenu) {
+      const auto* request = static_cast<QContextMenuEvent*>(event);
+      const bool by_mouse = request->reason() == QContextMenuEvent::Mouse;
+      open(by_mouse || watched != grid_ ? request->globalPos() : current_cell());
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched == grid_) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+        open(current_cell());
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QPoint current_cell() const {
+    const QTableWidgetItem* item = grid_->currentItem();
+    const QRect cell = item ? grid_->visualItemRect(item) : QRect(0, 0, 8, 8);
+    return grid_->viewport()->mapToGlobal(cell.center());
+  }
+
+  void open(const QPoint& where) { menu_->popup(where); }
+
+  QMenu* menu_;
+  tk::TStringGrid* grid_;
+};
+
+}  // namespace
+
+QMenu* build_results_menu(TForm1* form) {
+  auto* menu = new QMenu(form);
+  // Owned by the window, so that refilling the menu keeps it.
+  auto* steps = new QAction(QStringLiteral("Ход решения…"), form);
+  QObject::connect(steps, &QAction::triggered, form, [form] { form->open_steps(); });
+  QObject::connect(menu, &QMenu::aboutToShow, form, [form, menu, steps] {
+    menu->clear();
+    steps->setEnabled(form->steps_window()->has_steps());
+    menu->addAction(steps);
+    // Then what the results grid's cells offer: cut, copy, paste, delete, copy all results.
+    menu->addSeparator();
+    form->StringGrid3->add_edit_actions(menu);
+  });
+  return menu;
+}
+
+void attach_results_menu(TForm1* form, QMenu* menu) {
+  auto* opener = new TMenuOpener(menu, form->StringGrid3);
+  form->StringGrid3->installEventFilter(opener);
+  form->StringGrid3->viewport()->installEventFilter(opener);
+  form->z_min->installEventFilter(opener);
+}
