@@ -2,6 +2,7 @@
 
 #include "engine/problem_state.h"
 #include "ui/Simplex.h"
+#include "ui/graph_window.h"
 
 TForm2* Form2 = nullptr;
 
@@ -74,6 +75,7 @@ void TForm2::Button1Click() {
   problem.solution_found = false;
   problem.solve_done = false;
   problem.outcome = TOutcome::pending;
+  graph_problem_changed(Form1);
   close();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/Form_chto_esli.h"
 #include "ui/Simplex.h"
 #include "ui/capacity_message.h"
+#include "ui/graph_window.h"
 
 TFormOption* FormOption = nullptr;
 
@@ -93,6 +94,7 @@ void TFormOption::OkClick() {
   // A what-if constraint still being typed belongs to the problem just discarded: accepting it
   // would write into a problem not yet entered, with the old number of variables.
   Form2->close();
+  graph_problem_changed(Form1);
   close();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/Simplex.h"
 
+#include <QMenu>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "ui/Option_the_programm.h"
 #include "ui/capacity_message.h"
 #include "ui/entry_cells.h"
+#include "ui/graph_window.h"
 
 TForm1* Form1 = nullptr;
 
@@ -29,6 +31,14 @@ void report(const char* pattern, std::initializer_list<int> numbers) {
 }
 
 QString text_of(const std::string& text) { return QString::fromStdString(text); }
+
+// The context menu of the results: what can be shown of the last solve.
+void open_results_menu(TForm1* form, const QPoint& global) {
+  auto* menu = new QMenu(form);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  add_graph_menu_item(menu, form);
+  menu->popup(global);
+}
 
 }  // namespace
 
@@ -77,6 +87,14 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   Button1->on_click(this, &TForm1::Button1Click);
   Button_chto_esli->on_click(this, &TForm1::Button_chto_esliClick);
   Option->on_click(this, &TForm1::OptionClick);
+  // A grid reports its context menu's position in its viewport's coordinates.
+  StringGrid3->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(StringGrid3, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    open_results_menu(this, StringGrid3->viewport()->mapToGlobal(at));
+  });
+  z_min->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(z_min, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { open_results_menu(this, z_min->mapToGlobal(at)); });
 
   set_engine_listener(this);
 }
@@ -152,6 +170,7 @@ void TForm1::Button2Click() {
   problem.solve_done = false;
   problem.outcome = TOutcome::pending;
   vvod_dop();
+  graph_problem_changed(this);
 }
 
 void TForm1::Button1Click() { solve(); }
@@ -175,6 +194,7 @@ void TForm1::solution_found(double z) {
 void TForm1::show_what_if() { Button_chto_esli->show(); }
 
 void TForm1::outcome_reached(TOutcome outcome) {
+  graph_solve_ended(this);
   switch (outcome) {
     case TOutcome::infeasible:
       hide_results();
