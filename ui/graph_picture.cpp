@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRectF>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -264,13 +265,17 @@ void draw_dot(QPainter& painter, QPointF at, double radius, const QColor& fill,
 // --- the parts of the picture, in the order they are painted ---------------------------------
 
 void paint_quadrant(QPainter& painter, const TGraphView& view) {
+  // Each pixel filled once: the quadrant, then the strips left of and below it.
   const QRectF whole = picture_rect(view);
-  painter.fillRect(whole, graph_colour::outside_quadrant);
   const QPointF origin = view.to_pixel(0, 0);
-  const QRectF quadrant =
-      QRectF(QPointF(std::max(origin.x(), -1.0), -1),
-             QPointF(whole.right() + 1, std::min(origin.y(), whole.bottom() + 1)));
-  if (quadrant.isValid()) painter.fillRect(quadrant, graph_colour::quadrant);
+  const double left = std::clamp(origin.x(), whole.left(), whole.right());
+  const double bottom = std::clamp(origin.y(), whole.top(), whole.bottom());
+  painter.fillRect(QRectF(QPointF(left, whole.top()), QPointF(whole.right(), bottom)),
+                   graph_colour::quadrant);
+  painter.fillRect(QRectF(whole.topLeft(), QPointF(left, whole.bottom())),
+                   graph_colour::outside_quadrant);
+  painter.fillRect(QRectF(QPointF(left, bottom), whole.bottomRight()),
+                   graph_colour::outside_quadrant);
 }
 
 QPolygonF region_polygon(const TGraphPicture& picture, const TGraphView& view) {
@@ -291,7 +296,11 @@ void paint_region_fill(QPainter& painter, const TGraphPicture& picture, const TG
   if (!std::all_of(polygon.begin(), polygon.end(), finite)) return;
   painter.setPen(Qt::NoPen);
   painter.setBrush(graph_colour::region_fill);
+  // Every edge of the region lies under an antialiased line or axis, which smooths it; the fill
+  // itself is blended fastest without.
+  painter.setRenderHint(QPainter::Antialiasing, false);
   painter.drawPolygon(clip_polygon(polygon, picture_rect(view).adjusted(-8, -8, 8, 8)));
+  painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
 // A segment, a half-line or a single point: drawn as a thick stroke over the lines.
@@ -324,10 +333,12 @@ void paint_row_line(QPainter& painter, const TPictureLine& line, const TGraphVie
   if (!line.equality) {
     painter.setPen(QPen(colour, 1.0));
     const QPointF step = unit(segment->p2() - segment->p1());
+    QVarLengthArray<QLineF, 256> ticks;
     for (double d = 6; d < segment->length(); d += 12) {
       const QPointF on = segment->p1() + step * d;
-      painter.drawLine(on, on + allowed * 6);
+      ticks.append(QLineF(on, on + allowed * 6));
     }
+    painter.drawLines(ticks.data(), static_cast<int>(ticks.size()));
   }
   // The row's number where the line enters the picture: its left end (the lower one if upright).
   QPointF end = segment->p1(), other = segment->p2();
