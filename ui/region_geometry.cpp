@@ -236,8 +236,16 @@ bool region_has_area(const TFeasibleRegion& region) {
 
 bool satisfies_rows(const TExactProblem& p, const TPlanePoint& x) {
   if (sgn(x.x1) < 0 || sgn(x.x2) < 0) return false;
+  // Over the common denominator, in whole numbers: a1·n1·d2 + a2·n2·d1 against b·d1·d2.
+  const mpz_class first = x.x1.get_num() * x.x2.get_den();
+  const mpz_class second = x.x2.get_num() * x.x1.get_den();
+  const mpz_class denominator = x.x1.get_den() * x.x2.get_den();
+  mpz_class excess;
   for (int i = 0; i < p.rows; ++i) {
-    const int s = sgn(p.at(i, 0) * x.x1 + p.at(i, 1) * x.x2 - p.b[i]);
+    excess = p.at(i, 0) * first;
+    mpz_addmul(excess.get_mpz_t(), p.at(i, 1).get_mpz_t(), second.get_mpz_t());
+    mpz_submul(excess.get_mpz_t(), p.b[i].get_mpz_t(), denominator.get_mpz_t());
+    const int s = sgn(excess);
     if (s > 0 || (p.equality[i] && s != 0)) return false;
   }
   return true;
