@@ -1,22 +1,36 @@
 #include "ui/graph_model.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "engine/exact_results.h"
 #include "engine/problem_state.h"
 
 namespace {
+
+// The parts one after the other. (Built by appending: GCC 12 warns wrongly about a literal
+// added to a temporary string.)
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
 
 std::string number_text(const mpq_class& value) { return fraction_text(value); }
 
 // "2·x2", "-x1", "x2"; the coefficient not 0.
 std::string term_text(const mpz_class& coefficient, const char* variable) {
   if (coefficient == 1) return variable;
-  if (coefficient == -1) return std::string("-") + variable;
-  return coefficient.get_str() + "·" + variable;
+  if (coefficient == -1) return joined({"-", variable});
+  return joined({coefficient.get_str(), "·", variable});
 }
 
 std::string points_text(const std::vector<TPlanePoint>& points) {
   std::string text;
-  for (size_t k = 0; k < points.size(); ++k) text += (k ? ", " : "") + point_text(points[k]);
+  for (size_t k = 0; k < points.size(); ++k) {
+    if (k > 0) text += ", ";
+    text += point_text(points[k]);
+  }
   return text;
 }
 
@@ -28,29 +42,32 @@ std::string region_sentence(const TFeasibleRegion& region) {
   const std::vector<TPlanePoint>& corners = region.corners;
   if (!region_has_area(region)) {
     if (!region.bounded) {
-      return "Допустимая область — луч из " + point_text(corners.front()) + " в направлении " +
-             point_text(region.outgoing_ray) + ".";
+      return joined({"Допустимая область — луч из ", point_text(corners.front()), " в направлении ",
+                     point_text(region.outgoing_ray), "."});
     }
-    if (corners.size() == 1)
-      return "Допустимая область — одна точка " + point_text(corners[0]) + ".";
-    return "Допустимая область — отрезок от " + point_text(corners[0]) + " до " +
-           point_text(corners[1]) + ".";
+    if (corners.size() == 1) {
+      return joined({"Допустимая область — одна точка ", point_text(corners[0]), "."});
+    }
+    return joined({"Допустимая область — отрезок от ", point_text(corners[0]), " до ",
+                   point_text(corners[1]), "."});
   }
-  if (region.bounded)
-    return "Допустимая область — многоугольник с вершинами " + points_text(corners) + ".";
-  return "Допустимая область не ограничена: вершины " + points_text(corners) + "; из " +
-         point_text(corners.front()) + " она уходит в бесконечность в направлении " +
-         point_text(region.incoming_ray) + ", из " + point_text(corners.back()) +
-         " — в направлении " + point_text(region.outgoing_ray) + ".";
+  if (region.bounded) {
+    return joined({"Допустимая область — многоугольник с вершинами ", points_text(corners), "."});
+  }
+  return joined({"Допустимая область не ограничена: вершины ", points_text(corners), "; из ",
+                 point_text(corners.front()), " она уходит в бесконечность в направлении ",
+                 point_text(region.incoming_ray), ", из ", point_text(corners.back()),
+                 " — в направлении ", point_text(region.outgoing_ray), "."});
 }
 
 std::string outcome_sentence(const TGraphModel& model) {
   switch (model.outcome) {
     case TOutcome::optimum:
-      return " Минимум z = " + number_text(model.z) + " в точке " + point_text(model.point) + ".";
+      return joined(
+          {" Минимум z = ", number_text(model.z), " в точке ", point_text(model.point), "."});
     case TOutcome::unbounded:
-      return " Минимума нет: z убывает без предела вдоль луча из " + point_text(model.point) +
-             " в направлении " + point_text(model.ray) + ".";
+      return joined({" Минимума нет: z убывает без предела вдоль луча из ", point_text(model.point),
+                     " в направлении ", point_text(model.ray), "."});
     case TOutcome::infeasible:
     case TOutcome::pending:
       break;
@@ -62,22 +79,26 @@ std::string lines_sentence(const TGraphModel& model) {
   std::string lines, zero_rows;
   for (const TGraphRow& row : model.rows) {
     if (is_zero_row(row)) {
-      zero_rows += " " + zero_row_text(row) + ".";
+      zero_rows += joined({" ", zero_row_text(row), "."});
       continue;
     }
-    lines += (lines.empty() ? "" : "; ") + std::to_string(row.row);
+    if (!lines.empty()) lines += "; ";
+    lines += std::to_string(row.row);
     if (row.what_if) lines += " (добавочное)";
     if (row.equality) lines += " (равенство)";
-    lines += ": " + line_text(row);
+    lines += ": ";
+    lines += line_text(row);
   }
-  return (lines.empty() ? "" : " Прямые ограничений: " + lines + ".") + zero_rows;
+  if (lines.empty()) return zero_rows;
+  return joined({" Прямые ограничений: ", lines, ".", zero_rows});
 }
 
 std::string walk_sentence(const std::vector<TWalkPoint>& walk) {
   if (walk.empty()) return "";
   std::string text = " Ход решения: ";
   for (const TWalkPoint& w : walk) {
-    text += w.step == 0 ? "начало " : ", шаг " + std::to_string(w.step) + " — ";
+    text +=
+        w.step == 0 ? std::string("начало ") : joined({", шаг ", std::to_string(w.step), " — "});
     text += point_text(w.point);
     if (!w.feasible) text += " вне допустимой области";
   }
@@ -116,7 +137,7 @@ TGraphModel graph_model_of_last_solve() {
 bool is_zero_row(const TGraphRow& row) { return sgn(row.a1) == 0 && sgn(row.a2) == 0; }
 
 std::string point_text(const TPlanePoint& point) {
-  return "(" + number_text(point.x1) + "; " + number_text(point.x2) + ")";
+  return joined({"(", number_text(point.x1), "; ", number_text(point.x2), ")"});
 }
 
 std::string line_text(const TGraphRow& row) {
@@ -141,23 +162,25 @@ std::string line_text(const TGraphRow& row) {
     if (text.empty()) {
       text = term_text(a2, "x2");
     } else {
-      text += (sgn(a2) < 0 ? " - " : " + ") + term_text(abs(a2), "x2");
+      text += sgn(a2) < 0 ? " - " : " + ";
+      text += term_text(abs(a2), "x2");
     }
   }
-  return text + " = " + b.get_str();
+  return joined({text, " = ", b.get_str()});
 }
 
 std::string zero_row_text(const TGraphRow& row) {
   const int s = sgn(row.b);
   const bool holds = row.equality ? s == 0 : s >= 0;
-  return "строка " + std::to_string(row.row) + ": 0·x1 + 0·x2 " + (row.equality ? "=" : "≤") + " " +
-         number_text(row.b) + (holds ? " — выполняется всегда" : " — не выполняется никогда");
+  return joined({"строка ", std::to_string(row.row), ": 0·x1 + 0·x2 ", row.equality ? "=" : "≤",
+                 " ", number_text(row.b),
+                 holds ? " — выполняется всегда" : " — не выполняется никогда"});
 }
 
 std::string graph_caption(const TGraphModel& model) {
   switch (model.outcome) {
     case TOutcome::optimum:
-      return "z_min = " + number_text(model.z) + " в точке " + point_text(model.point);
+      return joined({"z_min = ", number_text(model.z), " в точке ", point_text(model.point)});
     case TOutcome::unbounded:
       return "минимума нет: z убывает без предела вдоль луча";
     case TOutcome::infeasible:
@@ -169,6 +192,6 @@ std::string graph_caption(const TGraphModel& model) {
 }
 
 std::string graph_description(const TGraphModel& model) {
-  return region_sentence(model.region) + outcome_sentence(model) + lines_sentence(model) +
-         walk_sentence(model.walk);
+  return joined({region_sentence(model.region), outcome_sentence(model), lines_sentence(model),
+                 walk_sentence(model.walk)});
 }
