@@ -16,13 +16,21 @@ std::string joined(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-std::string number_text(const mpq_class& value) { return fraction_text(value); }
+// A fraction longer than this is told by its decimal: the picture and a screen reader have no
+// use for hundreds of digits.
+constexpr size_t kLongestFraction = 40;
+
+// "7/2"; "≈3,333333333e+299" for a fraction too long to read.
+std::string number_text(const mpq_class& value) {
+  std::string fraction = fraction_text(value);
+  return fraction.size() <= kLongestFraction ? fraction : decimal_text(value);
+}
 
 // "2·x2", "-x1", "x2"; the coefficient not 0.
 std::string term_text(const mpz_class& coefficient, const char* variable) {
   if (coefficient == 1) return variable;
   if (coefficient == -1) return joined({"-", variable});
-  return joined({coefficient.get_str(), "·", variable});
+  return joined({number_text(mpq_class(coefficient)), "·", variable});
 }
 
 std::string points_text(const std::vector<TPlanePoint>& points) {
@@ -166,7 +174,7 @@ std::string line_text(const TGraphRow& row) {
       text += term_text(abs(a2), "x2");
     }
   }
-  return joined({text, " = ", b.get_str()});
+  return joined({text, " = ", number_text(mpq_class(b))});
 }
 
 std::string zero_row_text(const TGraphRow& row) {

@@ -46,7 +46,8 @@ TGraphModel graph_model_of_last_solve();
 // True when the row has no line: 0·x1 + 0·x2 against its b.
 bool is_zero_row(const TGraphRow& row);
 
-// "(1; 7/2)": exact fractions, as the picture labels a point.
+// "(1; 7/2)": exact fractions, as the picture labels a point (a fraction of more than 40
+// characters by its decimal, "≈3,333333333e+299").
 std::string point_text(const TPlanePoint& point);
 
 // The row's line in lowest whole numbers, its first coefficient positive: "x1 + 2·x2 = 8".

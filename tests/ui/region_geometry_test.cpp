@@ -120,6 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
         RegionCase{"WholeQuadrant", {{0, 0, le, 0}}, "unbounded (0; 0) in (0; 1) out (1; 0)"}),
     [](const testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
 
+TEST(PointText, ExactFractionsOrTheDecimalOfAnUnreadableOne) {
+  mpz_class big;
+  mpz_ui_pow_ui(big.get_mpz_t(), 10, 50);
+  EXPECT_EQ(point_text({1, mpq_class(7, 2)}), "(1; 7/2)");
+  EXPECT_EQ(point_text({mpq_class(-25, 2), 0}), "(-25/2; 0)");
+  EXPECT_EQ(point_text({mpq_class(big, 3), 1}), "(≈3,333333333e+49; 1)");
+}
+
 // --- against references, on random problems -----------------------------------------------
 
 // The reference corners: every point where two independent lines of the rows or axes meet and
