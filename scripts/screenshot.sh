@@ -4,7 +4,9 @@
 # x3 <= 5 filling the third row of the 3 by 3 grids), solves it and photographs the main window
 # (main-window.png); then opens the what-if window, types x1 <= 1 into it and photographs it
 # (what-if-window.png); then cancels it, opens the settings from the menu and photographs them
-# (settings-window.png).
+# (settings-window.png). Last, it sets the counts to 2 and 2, types the example without the third
+# row and variable, solves it and opens its picture from the results grid's context menu
+# ("График…", drawn for two variables only), which it photographs (graph-window.png).
 # Needs xvfb, xdotool and imagemagick. Usage: scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,3 +48,24 @@ xdotool mousemove 301 107 click 1; sleep 0.3  # "Отмена"
 
 xdotool mousemove 30 8 click 1; sleep 0.5  # the menu item "Настройки"
 photograph 250 128 settings-window.png
+
+# The settings' spin buttons have their down arrows in their lower halves.
+xdotool mousemove 187 28 click 1; sleep 0.3  # constraints 3 -> 2
+xdotool mousemove 187 64 click 1; sleep 0.3  # variables 3 -> 2
+xdotool mousemove 54 100 click 1; sleep 0.5  # "OK"
+click 48 64
+type_cells $'1\t2\t<=\t8\t3\t1\t<=\t9\t'
+click 48 288
+type_cells $'-2\t-3\t'
+click 116 340
+click 269 340
+# A right click on a results cell; the menu's first item lies just below and right of it.
+xdotool mousemove 200 $((menu + 400)) click 3; sleep 0.5
+xdotool mousemove 230 $((menu + 412)) click 1; sleep 1
+# The picture opens at the main window's right.
+eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name '^График$' | head -n 1)")"
+# The pointer over the picture, so that the status line shows its coordinates.
+xdotool mousemove $((X + 240)) $((Y + 260))
+sleep 0.5
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/graph-window.png
+echo "wrote docs/graph-window.png"
