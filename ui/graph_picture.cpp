@@ -310,7 +310,7 @@ void paint_flat_region(QPainter& painter, const TGraphPicture& picture, const TG
   if (!std::all_of(polygon.begin(), polygon.end(), finite)) return;
   const QPolygonF inside = clip_polygon(polygon, picture_rect(view).adjusted(-8, -8, 8, 8));
   if (polygon.size() == 1) {
-    draw_dot(painter, polygon.front(), 5, graph_colour::region_edge);
+    draw_dot(painter, polygon.front(), 8, graph_colour::region_edge);  // around the optimum's mark
     return;
   }
   painter.setPen(QPen(graph_colour::region_edge, 7, Qt::SolidLine, Qt::RoundCap));

@@ -128,9 +128,10 @@ struct PictureCase {
   std::vector<Point> outside = {};      // not
   std::vector<Point> corners = {};      // marked as corners
   std::optional<Point> optimum = {};
-  std::vector<Point> walk = {};    // the basic solutions in order (repeats left out)
-  std::vector<Point> hollow = {};  // first-phase points outside the region
-  std::vector<Point> flat = {};    // on a region without an area (a segment)
+  std::vector<Point> walk = {};       // the basic solutions in order (repeats left out)
+  std::vector<Point> hollow = {};     // first-phase points outside the region
+  std::vector<Point> flat = {};       // on a region without an area (a segment)
+  std::vector<Point> flat_ring = {};  // a region that is a single point, around its mark
   std::vector<Point> what_if_line = {};
   std::vector<Point> row_line = {};
   std::optional<Point> ray_from = {};  // unbounded: where the ray of falling z starts
@@ -194,6 +195,10 @@ TEST_P(Pictures, ShowTheRegionTheLinesTheWalkAndTheOutcome) {
     EXPECT_LE(picture.distance_near(ring, graph_colour::walk), 30) << "the ring";
   }
   for (Point p : c.flat) EXPECT_LE(picture.distance_near(p, graph_colour::region_edge), 20);
+  for (Point p : c.flat_ring) {
+    const Point ring{p.x1 - 7 / picture.view.scale_x1, p.x2};
+    EXPECT_LE(picture.distance_near(ring, graph_colour::region_edge), 20);
+  }
   for (Point p : c.what_if_line) {
     EXPECT_LE(picture.distance_near(p, graph_colour::what_if_line), 30);
   }
@@ -282,6 +287,14 @@ INSTANTIATE_TEST_SUITE_P(
                     .outside = {{1, 1}, {2, 2.5}},
                     .optimum = Point{3, 1},
                     .flat = {{1.5, 2.5}, {0.5, 3.5}}},
+        PictureCase{.name = "TwoEqualityRowsMakeAPoint",
+                    .rows = {{"1", "0", "=", "2"}, {"0", "1", "=", "3"}},
+                    .objective = {"1", "1"},
+                    .caption = "z_min = 5 в точке (2; 3)",
+                    .described = {"Допустимая область — одна точка (2; 3)."},
+                    .outside = {{1, 1}, {2, 2.5}},
+                    .optimum = Point{2, 3},
+                    .flat_ring = {{2, 3}}},
         PictureCase{.name = "ThreeLinesThroughTheOptimum",
                     .rows = example_with({"1", "1", "<=", "5"}),
                     .objective = kExampleObjective,
@@ -401,6 +414,11 @@ TEST_F(GraphWindowTest, SaysTheProblemChangedUntilTheNextSolve) {
   Form1->Button1->click();
   EXPECT_TRUE(window->notice->isHidden());
   EXPECT_EQ(window->picture()->caption, "z_min = -4 в точке (2; 2)");
+
+  // A solve of three variables has no picture: the window says so.
+  enter_and_solve({{"1", "1", "1", "<=", "4"}}, {"-1", "-1", "-1"});
+  EXPECT_EQ(window->picture(), nullptr);
+  EXPECT_EQ(window->notice->text(), "Решённая задача не с двумя переменными: график не строится");
 }
 
 // --- moving about the picture ------------------------------------------------------------------
