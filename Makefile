@@ -4,9 +4,10 @@ RUN_DIR   := build/run
 TEST_DIR  := build/test
 BENCH_DIR := build/bench
 FUZZ_DIR  := build/fuzz
+PACKAGE_DIR := build/package
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench deps fuzz clean
+.PHONY: run test bench deps fuzz package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -42,6 +43,16 @@ $(FUZZ_DIR)/CMakeCache.txt: | deps
 fuzz: deps $(FUZZ_DIR)/CMakeCache.txt
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The Debian package, from an unsanitized Release build: build/package/simplex_<version>_amd64.deb
+$(PACKAGE_DIR)/CMakeCache.txt: | deps
+	@cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DSIMPLEX_SANITIZE=OFF \
+	  -DBUILD_TESTING=OFF >/dev/null
+
+package: deps $(PACKAGE_DIR)/CMakeCache.txt
+	@cmake --build $(PACKAGE_DIR) -j $(JOBS) --target simplex
+	@cd $(PACKAGE_DIR) && cpack -G DEB >/dev/null
+	@ls $(PACKAGE_DIR)/simplex_*.deb
 
 clean:
 	rm -rf build

@@ -1,26 +1,20 @@
 // Simplex: a linear programming problem typed into the main window, minimised by the simplex
 // method. The program's windows are in ui/, the engine in engine/.
 #include <QApplication>
-#include <QFile>
-#include <QFontDatabase>
 
 #include "toolkit/application.h"
+#include "toolkit/fonts.h"
+#include "toolkit/runtime_directory.h"
+#include "toolkit/termination.h"
 #include "ui/start_up.h"
 
-namespace {
-
-// Debian's fonts-wine installs a Tahoma that covers Russian, outside fontconfig's folders.
-// Without it the interface falls back to a sans font (tk::ui_font).
-void register_tahoma() {
-  const QString file = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
-  if (QFile::exists(file)) QFontDatabase::addApplicationFont(file);
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
+  const tk::TRuntimeDirectory runtime_directory;  // before Qt looks for it
   QApplication qt_application(argc, argv);
-  register_tahoma();
+  // The desktop matches the windows with simplex.desktop, for its name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("simplex"));
+  tk::register_tahoma();              // without it the interface falls back (tk::ui_font)
+  tk::quit_on_termination_signals();  // so that the runtime directory goes too
 
   tk::TApplication application;
   application.initialize(QStringLiteral("Simplex"));

@@ -117,3 +117,8 @@ void float_solve();
 // then, only where that fails, the exact finish; then the outcome is announced. Does nothing
 // once solve_done is set.
 void solve();
+
+// Readies the solve loop for the problem now in the tableau, as after program start: no
+// solution found, the solve not done, no outcome yet. Data entry and an accepted what-if
+// constraint end with it.
+void ready_to_solve();

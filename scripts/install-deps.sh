@@ -6,12 +6,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins fonts-wine
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-wine fonts-liberation2
   libglpk-dev libgmp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   imagemagick
-  xvfb xauth xdotool x11-utils libx11-dev
+  xvfb xauth xdotool x11-utils libx11-dev openbox
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()

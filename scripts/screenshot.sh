@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Retakes the screenshots in docs/: starts the program on a virtual X display, types the
-# two-variable example (minimise -2 x1 - 3 x2 subject to x1 + 2 x2 <= 8, 3 x1 + x2 <= 9, with
-# x3 <= 5 filling the third row of the 3 by 3 grids), solves it and photographs the main window
-# (main-window.png); then opens the what-if window, types x1 <= 1 into it and photographs it
-# (what-if-window.png); then cancels it, opens the settings from the menu and photographs them
-# (settings-window.png). Last, it sets the counts to 2 and 2, types the example without the third
-# row and variable, solves it and opens its picture from the results grid's context menu
-# ("График…", drawn for two variables only), which it photographs (graph-window.png).
-# Needs xvfb, xdotool and imagemagick. Usage: scripts/screenshot.sh [path/to/simplex]
+# Retakes the screenshots in docs/: starts the program under a window manager (openbox) on a
+# virtual X display, types the two-variable example (minimise -2 x1 - 3 x2 subject to
+# x1 + 2 x2 <= 8, 3 x1 + x2 <= 9, with x3 <= 5 filling the third row of the 3 by 3 grids) with
+# the keyboard, solves it and photographs the main window with its title bar (main-window.png);
+# then opens the what-if window, types x1 <= 1 into it, clicks the main window and photographs
+# the what-if window kept above it (what-if-window.png); then closes it with Escape, opens the
+# settings from the menu and photographs them above the main window (settings-window.png). Last,
+# it sets the counts to 2 and 2, types the example without its third row and variable, solves it,
+# opens its picture from the context menu of "z_min = -13" ("График…", drawn for two variables
+# only) and photographs that window with its frame (graph-window.png).
+# Needs xvfb, openbox, xdotool, x11-utils and imagemagick. Usage:
+#   scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app="${1:-build/run/app/simplex}"
@@ -16,56 +19,91 @@ if [ -z "${SIMPLEX_SCREENSHOT_INSIDE:-}" ]; then
   exec env SIMPLEX_SCREENSHOT_INSIDE=1 xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$app"
 fi
 
+# openbox with its packaged settings, whatever the user's own are.
+config="$(mktemp -d)"
+XDG_CONFIG_HOME="$config" openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+pid=
+trap 'kill $pid $wm 2>/dev/null || true; rm -rf "$config"' EXIT
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
 "$app" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-sleep 3
-# No window manager: the window sits at 0,0 and its client area starts below the menu bar.
-menu=16
-click() { xdotool mousemove "$1" "$((menu + $2))" click 1; sleep 0.3; }
-type_cells() { xdotool type --delay 60 -- "$1"; }
-click 48 64  # constraint row 1, x1
-type_cells $'1\t2\t0\t<=\t8\t3\t1\t0\t<=\t9\t0\t0\t1\t<=\t5\t'
-click 48 288  # objective, x1
-type_cells $'-2\t-3\t0\t'
-click 116 340  # "Ввод дополнительных переменных "
-click 269 340  # "Решить"
-# Every window sits at 0,0; only the main one has a menu bar above its client area.
-photograph() {  # width height file
-  xdotool mousemove 700 600
+window=$(xdotool search --sync --onlyvisible --pid "$pid" --name '^Simplex$' | head -1)
+sleep 1
+# Where the client area lies (below the title bar), and the frame's size. (xdotool's own
+# getwindowgeometry counts the frame's offset twice under a window manager.)
+X=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print $4}')
+Y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {print $4}')
+frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ {print $4}')
+frame_width=$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')
+frame_height=$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')
+menu=16  # the menu bar above the main window's client area
+click() { xdotool mousemove --sync "$((X + $1))" "$((Y + menu + $2))" click 1; sleep 0.4; }
+keys() { xdotool type --delay 60 -- "$1"; sleep 0.2; }
+photograph() {  # file: the main window's frame and whatever lies above it
+  xdotool mousemove 900 700
   sleep 0.5
-  import -window root -crop "$1x$2+0+0" +repage "docs/$3"
-  echo "wrote docs/$3"
+  import -window root -crop "${frame_width}x${frame_height}+0+0" +repage "docs/$1"
+  echo "wrote docs/$1"
 }
-photograph 536 $((472 + menu)) main-window.png
 
-click 365 340  # "Что если ... ?"
-# The what-if window covers the main one at 0,0, without a menu bar.
-xdotool mousemove 48 63 click 1; sleep 0.3  # its cell x1
-type_cells $'1\t0\t0\t1'
-photograph 466 129 what-if-window.png
-xdotool mousemove 301 107 click 1; sleep 0.3  # "Отмена"
+click 48 64  # constraint row 1, x1; Tab leaves the grid after its last cell for the objective
+keys $'1\t2\t0\t<=\t8\t3\t1\t0\t<=\t9\t0\t0\t1\t<=\t5\t-2\t-3\t0\t'
+xdotool key Return  # Tab left the objective for "Ввод дополнительных переменных "
+sleep 0.4
+click 269 340  # "Решить"
+photograph main-window.png
 
-xdotool mousemove 30 8 click 1; sleep 0.5  # the menu item "Настройки"
-photograph 250 128 settings-window.png
+click 365 340  # "Что если ... ?": its dialog opens at 0,0 with the cell x1 ready for typing
+keys $'1\t0\t0\t1'
+click 268 450  # the main window, below the dialog: the dialog stays above it
+photograph what-if-window.png
+
+xdotool mousemove --sync 233 8 click 1  # the dialog's title bar: the dialog is active again
+sleep 0.4
+xdotool key Escape  # "Отмена"
+sleep 0.4
+click 30 -8  # the menu item "Настройки"
+photograph settings-window.png
+
+# The absolute position of a window's client area, and its frame's geometry.
+client_x() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print $4}'; }
+client_y() { xwininfo -id "$1" | awk '/Absolute upper-left Y:/ {print $4}'; }
+frame_of() { xwininfo -tree -id "$1" | awk '/Parent window id/ {print $4}'; }
 
 # The settings' spin buttons have their down arrows in their lower halves.
-xdotool mousemove 187 28 click 1; sleep 0.3  # constraints 3 -> 2
-xdotool mousemove 187 64 click 1; sleep 0.3  # variables 3 -> 2
-xdotool mousemove 54 100 click 1; sleep 0.5  # "OK"
+settings=$(xdotool search --onlyvisible --pid "$pid" --name '^Настройки$' | head -1)
+SX=$(client_x "$settings")
+SY=$(client_y "$settings")
+at() { xdotool mousemove --sync "$((SX + $1))" "$((SY + $2))" click 1; sleep 0.4; }
+at 187 28  # constraints 3 -> 2
+at 187 64  # variables 3 -> 2
+at 54 100  # "OK"
 click 48 64
-type_cells $'1\t2\t<=\t8\t3\t1\t<=\t9\t'
-click 48 288
-type_cells $'-2\t-3\t'
-click 116 340
-click 269 340
-# A right click on a results cell; the menu's first item lies just below and right of it.
-xdotool mousemove 200 $((menu + 400)) click 3; sleep 0.5
-xdotool mousemove 230 $((menu + 412)) click 1; sleep 1
-# The picture opens at the main window's right.
-eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name '^График$' | head -n 1)")"
-# The pointer over the picture, so that the status line shows its coordinates.
-xdotool mousemove $((X + 240)) $((Y + 260))
+keys $'1\t2\t<=\t8\t3\t1\t<=\t9\t-2\t-3\t'
+xdotool key Return  # "Ввод дополнительных переменных "
+sleep 0.4
+click 269 340  # "Решить"
+# A right click on z_min; the menu's first item, "График…", lies just below and right of it.
+xdotool mousemove --sync "$((X + 30))" "$((Y + menu + 440))" click 3
 sleep 0.5
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/graph-window.png
+xdotool mousemove --sync "$((X + 60))" "$((Y + menu + 452))" click 1
+sleep 1
+# The dialog as the window manager framed it (xdotool's search also finds a window of Qt's own
+# of that name, never mapped).
+graph=
+for _ in $(seq 50); do
+  graph=$(xwininfo -root -tree | awk '/"График": \("simplex"/ && !found {print $1; found = 1}')
+  [ -n "$graph" ] && break
+  sleep 0.1
+done
+frame=$(frame_of "$graph")
+# The pointer over the picture, so that the status line shows its coordinates.
+xdotool mousemove --sync "$(($(client_x "$graph") + 240))" "$(($(client_y "$graph") + 260))"
+sleep 0.5
+import -window root -crop "$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')x$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')+$(client_x "$frame")+$(client_y "$frame")" +repage docs/graph-window.png
 echo "wrote docs/graph-window.png"

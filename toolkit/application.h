@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QTranslator>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -15,18 +16,19 @@ namespace tk {
 class TApplication {
  public:
   // Needs the process's QApplication to exist already; the forms are created later.
-  TApplication() = default;
+  TApplication();
   // Destroys the forms, the last created first.
   ~TApplication();
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Names the program (the title of its message boxes) and lets only the main form's
-  // closing end the event loop.
+  // Names the program (the title of its message boxes), lets only the main form's closing end
+  // the event loop, gives message boxes and menus the forms' font and Qt's own texts their
+  // Russian translation.
   void initialize(const QString& title);
 
   // Creates a form of type Form from `args` and keeps it for the application's lifetime.
-  // The first form created is the main form.
+  // The first form created is the main form; every later one is a dialog window of it.
   template <class Form, class... Args>
   Form* create_form(Args&&... args) {
     auto form = std::make_unique<Form>(std::forward<Args>(args)...);
@@ -45,7 +47,10 @@ class TApplication {
 
  private:
   void adopt(std::unique_ptr<TForm> form);
+  void load_qt_translation();
+
   std::vector<std::unique_ptr<TForm>> forms_;
+  std::unique_ptr<QTranslator> qt_translation_;  // installed while it is set
 };
 
 }  // namespace tk

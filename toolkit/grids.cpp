@@ -1,7 +1,12 @@
 #include "toolkit/grids.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <algorithm>
+#include <utility>
+
+#include "toolkit/cell_editing.h"
 
 namespace tk {
 
@@ -31,6 +36,7 @@ TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int heig
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::DoubleClicked);
+  setItemDelegate(new TCellDelegate(this));
 
   set_col_count(col_count);
   set_row_count(row_count);
@@ -42,7 +48,10 @@ QString TStringGrid::cell(int col, int row) const {
 }
 
 void TStringGrid::set_cell(int col, int row, const QString& text) {
-  if (QTableWidgetItem* it = item_for_writing(col, row)) it->setText(text);
+  QTableWidgetItem* it = item_for_writing(col, row);
+  if (!it) return;
+  it->setText(text);
+  if (row == 0 && header_name_) it->setToolTip(header_name_(text));
 }
 
 QString TStringGrid::cell_hint(int col, int row) const {
@@ -53,6 +62,28 @@ QString TStringGrid::cell_hint(int col, int row) const {
 void TStringGrid::set_cell_hint(int col, int row, const QString& hint) {
   if (row == 0) return;
   if (QTableWidgetItem* it = item_for_writing(col, row)) it->setToolTip(hint);
+}
+
+QString TStringGrid::shown_tooltip(int col, int row) const {
+  const QModelIndex index = model()->index(row - 1, col);
+  if (row == 0 || !index.isValid()) return QString();
+  const QString text = cell(col, row);
+  const QString hint = cell_hint(col, row);
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualRect(index);
+  const bool cut_off = itemDelegate()->sizeHint(option, index).width() > columnWidth(col);
+  if (!cut_off || text == hint) return hint;
+  return hint.isEmpty() ? text : text + u'\n' + hint;
+}
+
+void TStringGrid::name_headers_by(std::function<QString(const QString& header)> name) {
+  header_name_ = std::move(name);
+}
+
+QString TStringGrid::header_hint(int col) const {
+  const QTableWidgetItem* it = horizontalHeaderItem(col);
+  return it ? it->toolTip() : QString();
 }
 
 void TStringGrid::set_col_count(int count) {
@@ -66,6 +97,19 @@ void TStringGrid::set_col_count(int count) {
 
 void TStringGrid::set_row_count(int count) { setRowCount(std::max(count - 1, 0)); }
 
+bool TStringGrid::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTableWidget::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex index = indexAt(help->pos());
+  const QString tip = index.isValid() ? shown_tooltip(index.column(), index.row() + 1) : QString();
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+  }
+  return true;
+}
+
 QTableWidgetItem* TStringGrid::item_for_writing(int col, int row) {
   if (col < 0 || col >= columnCount() || row < 0 || row > rowCount()) return nullptr;
   if (row == 0) return horizontalHeaderItem(col);
@@ -75,6 +119,12 @@ QTableWidgetItem* TStringGrid::item_for_writing(int col, int row) {
     setItem(row - 1, col, it);
   }
   return it;
+}
+
+QModelIndex TStringGrid::first_cell() const { return model()->index(0, 0); }
+
+QModelIndex TStringGrid::last_cell() const {
+  return model()->index(rowCount() - 1, columnCount() - 1);
 }
 
 }  // namespace tk

@@ -2,12 +2,23 @@
 //
 // Cells are addressed by column, then row, both from 0; row 0 is the header row, shown as
 // the grid's header and not editable. The row count includes the header row. Every other
-// cell is edited by typing; Tab moves from cell to cell, and a rectangular range of cells can
-// be selected with the mouse.
+// cell is edited by typing, and a rectangular range of cells can be selected with the mouse.
+//
+// The keyboard, as in a spreadsheet (grid_keyboard.cpp): Tab and Shift+Tab move from cell to
+// cell, and past the last cell (or before the first) on to the window's next (or previous)
+// control; Enter commits the cell and moves one row down, back to the column where moving
+// along the row with Tab began (Shift+Enter one row up), and in the last row is the window's
+// Enter (a dialog's accepting button); Escape in a cell's editor cancels the edit only; Delete
+// and Backspace empty the selected cells. The clipboard (grid_clipboard.cpp): Ctrl+C copies
+// the selected cells as a block of tab-separated rows, Ctrl+X cuts them, and Ctrl+V pastes such
+// a block from the current cell, leaving out what falls beyond the grid; so does the context
+// menu, with the window's own actions below.
 #pragma once
 
+#include <QAbstractItemDelegate>
 #include <QString>
 #include <QTableWidget>
+#include <functional>
 
 namespace tk {
 
@@ -22,11 +33,21 @@ class TStringGrid : public QTableWidget {
               int row_count);
 
   QString cell(int col, int row) const;
+  // In the header row, also names the column in the header's tooltip (name_headers_by).
   void set_cell(int col, int row, const QString& text);
 
-  // The tooltip shown over a cell below the header.
+  // The tooltip of a cell below the header, as set.
   QString cell_hint(int col, int row) const;
   void set_cell_hint(int col, int row, const QString& hint);
+  // The tooltip shown over a cell: its whole text when its column is too narrow for it, and
+  // its hint (below that text, if both).
+  QString shown_tooltip(int col, int row) const;
+
+  // From now on each header text written is named in its tooltip by `name` (no tooltip where
+  // it gives an empty text).
+  void name_headers_by(std::function<QString(const QString& header)> name);
+  // The tooltip of a header cell.
+  QString header_hint(int col) const;
 
   int col_count() const { return columnCount(); }
   // New columns have the default width and empty cells; the texts of kept columns stay.
@@ -39,8 +60,45 @@ class TStringGrid : public QTableWidget {
   int col_width(int col) const { return columnWidth(col); }
   void set_col_width(int col, int width) { setColumnWidth(col, width); }
 
+  // The clipboard and the cells (grid_clipboard.cpp). The selected cells (the current one when
+  // none is selected) as a block of text, one row per line; cells of the block's rectangle
+  // that are not selected are empty in it.
+  QString selected_block() const;
+  void copy_selection() const;
+  // Writes the block's rows and cells over the grid's from the current cell (from the first
+  // cell when there is none), leaves out what falls beyond the last row or column, and
+  // selects what was written.
+  void paste_block(const QString& block);
+  void paste_clipboard();
+  // Empties the selected cells (the current one when none is selected).
+  void clear_selection_cells();
+
+ protected:
+  // Keyboard (grid_keyboard.cpp).
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+  // The cell tooltips of shown_tooltip, and the context menu.
+  bool viewportEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
   QTableWidgetItem* item_for_writing(int col, int row);
+  // The model index of the first and of the last cell below the header.
+  QModelIndex first_cell() const;
+  QModelIndex last_cell() const;
+  // Enter, on the grid or committed from a cell's editor: moves a row down or up, or returns
+  // false where there is no such row.
+  bool move_on_enter(bool up);
+  // The selected model indexes, or the current one when none is selected.
+  QModelIndexList selection_or_current() const;
+
+  std::function<QString(const QString&)> header_name_;
+  // The column where moving along a row with Tab began, to which Enter returns.
+  int tab_start_col_ = 0;
+  bool moving_by_tab_ = false;
 };
 
 }  // namespace tk

@@ -1,6 +1,8 @@
 // The spin button: a pair of up and down arrows that moves an integer position within a
 // range, by a step, without wrapping round and without an edit box of its own; the program
-// shows the position wherever it likes (a label, say).
+// shows the position wherever it likes (a label, say). It takes the keyboard focus (Tab, or a
+// click on an arrow), shown by a focus frame around both arrows, and then the Up and Down keys
+// click its arrows.
 #pragma once
 
 #include <QToolButton>
@@ -38,11 +40,17 @@ class TUpDown : public QWidget {
   QToolButton* up_arrow() const { return up_; }
   QToolButton* down_arrow() const { return down_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
  private:
   void arrow_clicked(TUpDownButton button);
 
   QToolButton* up_;
   QToolButton* down_;
+  QWidget* focus_frame_;
   int min_ = 0;
   int max_ = 100;
   int increment_ = 1;

@@ -24,11 +24,14 @@ TForm2::TForm2() : tk::TForm(QStringLiteral("Что если ... ?"), 466, 129) 
   Label1 = new tk::TLabel(area, 8, 8, 239, 13,
                           QStringLiteral("Введите элементы добавочного ограничения: "));
   Chto_esli = new tk::TStringGrid(area, 8, 27, 450, 62, 5, 2);
+  Chto_esli->setAccessibleName(QStringLiteral("Добавочное ограничение"));
   Button1 = new tk::TButton(area, 80, 95, 75, 25, QStringLiteral("Принять"));
   Button2 = new tk::TButton(area, 264, 95, 75, 25, QStringLiteral("Отмена"));
 
   Button1->on_click(this, &TForm2::Button1Click);
   Button2->on_click(this, &TForm2::Button2Click);
+  set_accept_button(Button1);
+  set_cancel_button(Button2);
 }
 
 TForm2::~TForm2() {
@@ -42,6 +45,9 @@ void TForm2::open() {
   for (int j = 1; j <= vars; ++j) Chto_esli->set_cell(j - 1, 0, "x" + tk::int_text(j));
   Chto_esli->set_cell(vars, 0, QStringLiteral("b"));
   for (int col = 0; col <= vars; ++col) Chto_esli->set_cell(col, 1, QString());
+  // Ready for typing the first coefficient.
+  Chto_esli->setCurrentCell(0, 0);
+  Chto_esli->setFocus();
 }
 
 void TForm2::Button1Click() {
@@ -67,14 +73,8 @@ void TForm2::Button1Click() {
   problem.equality_row[m] = false;
   vvod_dop();
 
-  Form1->Button_chto_esli->hide();
-  Form1->Reshenie->hide();
-  Form1->StringGrid3->hide();
-  Form1->z_min->hide();
-
-  problem.solution_found = false;
-  problem.solve_done = false;
-  problem.outcome = TOutcome::pending;
+  Form1->show_situation(TSituation::what_if_accepted);
+  ready_to_solve();
   graph_problem_changed(Form1);
   close();
 }

@@ -19,6 +19,13 @@ void follow_spin(tk::TUpDown* spin, tk::TLabel* label, const QString& caption) {
   label->set_caption(caption + tk::int_text(spin->position()));
 }
 
+void name_spin(tk::TUpDown* spin, tk::TLabel* label, const QString& counted) {
+  spin->setAccessibleName(QStringLiteral("Количество ") + counted);
+  spin->up_arrow()->setAccessibleName(QStringLiteral("Увеличить количество ") + counted);
+  spin->down_arrow()->setAccessibleName(QStringLiteral("Уменьшить количество ") + counted);
+  label->setBuddy(spin);
+}
+
 }  // namespace
 
 TFormOption::TFormOption() : tk::TForm(QStringLiteral("Настройки"), 250, 128) {
@@ -31,6 +38,9 @@ TFormOption::TFormOption() : tk::TForm(QStringLiteral("Настройки"), 250
     spin->set_range(0, 100);
     spin->set_increment(1);
   }
+  // For a screen reader: the spin buttons by what they count, each label as their caption.
+  name_spin(UpDown1, Label1, QStringLiteral("уравнений"));
+  name_spin(UpDown2, Label2, QStringLiteral("переменных"));
   Ok = new tk::TButton(area, 17, 88, 75, 25, QStringLiteral("OK"));
   Cancel = new tk::TButton(area, 153, 88, 75, 25, QStringLiteral("Отмена"));
 
@@ -38,6 +48,8 @@ TFormOption::TFormOption() : tk::TForm(QStringLiteral("Настройки"), 250
   UpDown2->on_click(this, &TFormOption::UpDown2Click);
   Ok->on_click(this, &TFormOption::OkClick);
   Cancel->on_click(this, &TFormOption::CancelClick);
+  set_accept_button(Ok);
+  set_cancel_button(Cancel);
 }
 
 TFormOption::~TFormOption() {
@@ -50,6 +62,7 @@ void TFormOption::open() {
   Label2->set_caption(kVarsCaption + tk::int_text(problem.entry_vars));
   UpDown2->set_position(problem.entry_vars);
   show_form();
+  UpDown1->setFocus();
 }
 
 void TFormOption::UpDown1Click(tk::TUpDownButton) { follow_spin(UpDown1, Label1, kRowsCaption); }
@@ -75,22 +88,13 @@ void TFormOption::OkClick() {
   constraints->set_row_count(rows + 1);
   constraints->set_col_count(vars + 2);
   objective->set_col_count(vars);
-  for (int j = 1; j <= vars; ++j) {
-    const QString header = QStringLiteral("x") + tk::int_text(j);
-    constraints->set_cell(j - 1, 0, header);
-    objective->set_cell(j - 1, 0, header);
-  }
-  constraints->set_cell(vars, 0, QStringLiteral("Знак"));
-  constraints->set_cell(vars + 1, 0, QStringLiteral("b"));
+  Form1->write_entry_headers(vars);
   for (int i = 1; i <= rows; ++i) {
     for (int col = 0; col <= vars + 1; ++col) constraints->set_cell(col, i, QString());
   }
   for (int col = 0; col < vars; ++col) objective->set_cell(col, 1, QString());
 
-  // Back to data entry. The old results stay on screen until the next solve or what-if.
-  Form1->Button2->show();
-  Form1->Button1->hide();
-  Form1->Button_chto_esli->hide();
+  Form1->show_situation(TSituation::settings_confirmed);
   // A what-if constraint still being typed belongs to the problem just discarded: accepting it
   // would write into a problem not yet entered, with the old number of variables.
   Form2->close();

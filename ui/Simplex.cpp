@@ -11,6 +11,7 @@
 #include "ui/capacity_message.h"
 #include "ui/entry_cells.h"
 #include "ui/graph_window.h"
+#include "ui/variable_names.h"
 
 TForm1* Form1 = nullptr;
 
@@ -32,11 +33,12 @@ void report(const char* pattern, std::initializer_list<int> numbers) {
 
 QString text_of(const std::string& text) { return QString::fromStdString(text); }
 
-// The context menu of the results: what can be shown of the last solve.
-void open_results_menu(TForm1* form, const QPoint& global) {
+// The context menu of z_min: what can be shown of the last solve, then `also`.
+void open_results_menu(TForm1* form, const QPoint& global, const QList<QAction*>& also) {
   auto* menu = new QMenu(form);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   add_graph_menu_item(menu, form);
+  menu->addActions(also);
   menu->popup(global);
 }
 
@@ -53,14 +55,12 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   QPalette black_text = Reshenie->palette();
   black_text.setColor(QPalette::WindowText, Qt::black);
   Reshenie->setPalette(black_text);
-  Reshenie->hide();
 
   z_min = new tk::TLabel(area, 16, 432, 51, 16, QStringLiteral("z_min = "));
   z_min->setFont(tk::ui_font(13));
   // A whole number of hundreds of digits stays inside the window, cut short; its tooltip
   // holds it whole.
   z_min->set_widest(520 - 16);
-  z_min->hide();
 
   StringGrid1 = new tk::TStringGrid(area, 16, 27, 505, 190, 5, 4);
 
@@ -68,33 +68,47 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   StringGrid2->set_col_width(0, 63);
 
   Button1 = new tk::TButton(area, 232, 328, 75, 25, QStringLiteral("Решить"));
-  Button1->hide();
 
   StringGrid3 = new tk::TStringGrid(area, 136, 359, 385, 62, 3, 2);
   StringGrid3->set_col_width(0, 63);
-  StringGrid3->hide();
 
   Button_chto_esli = new tk::TButton(area, 313, 328, 105, 25, QStringLiteral("Что если ... ?"));
-  Button_chto_esli->hide();
 
   Button2 =
       new tk::TButton(area, 16, 328, 201, 25, QStringLiteral("Ввод дополнительных переменных "));
 
+  StringGrid1->setAccessibleName(QStringLiteral("Ограничения"));
+  StringGrid2->setAccessibleName(QStringLiteral("Целевая функция"));
+  StringGrid3->setAccessibleName(QStringLiteral("Результаты"));
+  // Each number in the results' header named as the variable of the problem being solved.
+  StringGrid3->name_headers_by([](const QString& number) {
+    return variable_name(number, problem.tab_vars, problem.tab_rows);
+  });
+  // Tab goes through the window as it reads: the two entry grids, the commands from left to
+  // right, the results.
+  setTabOrder(StringGrid1, StringGrid2);
+  setTabOrder(StringGrid2, Button2);
+  setTabOrder(Button2, Button1);
+  setTabOrder(Button1, Button_chto_esli);
+  setTabOrder(Button_chto_esli, StringGrid3);
+  show_situation(TSituation::started);
+
   MainMenu1 = new tk::TMainMenu(this);
   Option = new tk::TMenuItem(MainMenu1, QStringLiteral("Настройки"));
+  auto* copy_results = new QAction(QStringLiteral("Копировать все результаты"), StringGrid3);
+  // Below the cells' commands in its context menu: the picture of the solve, then the copy.
+  StringGrid3->addAction(graph_menu_action(this));
+  StringGrid3->addAction(copy_results);
+  z_min->setContextMenuPolicy(Qt::CustomContextMenu);
 
   Button2->on_click(this, &TForm1::Button2Click);
   Button1->on_click(this, &TForm1::Button1Click);
   Button_chto_esli->on_click(this, &TForm1::Button_chto_esliClick);
   Option->on_click(this, &TForm1::OptionClick);
-  // A grid reports its context menu's position in its viewport's coordinates.
-  StringGrid3->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(StringGrid3, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    open_results_menu(this, StringGrid3->viewport()->mapToGlobal(at));
+  tk::connect_handler(copy_results, &QAction::triggered, this, &TForm1::copy_all_results);
+  connect(z_min, &QWidget::customContextMenuRequested, this, [this, copy_results](QPoint at) {
+    open_results_menu(this, z_min->mapToGlobal(at), {copy_results});
   });
-  z_min->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(z_min, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { open_results_menu(this, z_min->mapToGlobal(at)); });
 
   set_engine_listener(this);
 }
@@ -150,8 +164,7 @@ void TForm1::Button2Click() {
     relation[i] = *typed;
   }
 
-  Button2->hide();
-  Button1->show();
+  show_situation(TSituation::problem_entered);
 
   // Every row is stored as a <= row or an equality: a >= row is negated (in integers, which
   // have no -0, and in 64 bits, which hold minus the 32-bit minimum).
@@ -166,10 +179,8 @@ void TForm1::Button2Click() {
   }
   for (int j = 1; j <= vars; ++j) problem.c_vector[j] = c[j];
 
-  problem.solution_found = false;
-  problem.solve_done = false;
-  problem.outcome = TOutcome::pending;
   vvod_dop();
+  ready_to_solve();
   graph_problem_changed(this);
 }
 
@@ -180,8 +191,7 @@ void TForm1::Button_chto_esliClick() { Form2->open(); }
 void TForm1::OptionClick() { FormOption->open(); }
 
 void TForm1::solution_found(double z) {
-  Reshenie->show();
-  Button_chto_esli->show();
+  show_situation(TSituation::solution_found);
   // z as the notification carries it is a double; the caption shows the exact whole number,
   // which a double cannot hold beyond 2^53.
   (void)z;
@@ -191,19 +201,19 @@ void TForm1::solution_found(double z) {
   z_min->setToolTip(z_min->elided() ? whole + "\n" + hint : hint);
 }
 
-void TForm1::show_what_if() { Button_chto_esli->show(); }
+// The what-if button comes with the outcome that follows this notice: the situation of the
+// solution found, or of the unbounded outcome, shows it.
+void TForm1::show_what_if() {}
 
 void TForm1::outcome_reached(TOutcome outcome) {
   graph_solve_ended(this);
   switch (outcome) {
     case TOutcome::infeasible:
-      hide_results();
-      Button_chto_esli->hide();
+      show_situation(TSituation::infeasible);
       tk::show_message(QString::fromUtf8(kInfeasibleMessage));
       break;
     case TOutcome::unbounded:
-      hide_results();
-      Button_chto_esli->show();  // a bounding constraint can be added
+      show_situation(TSituation::unbounded);
       tk::show_message(QString::fromUtf8(kUnboundedMessage));
       break;
     case TOutcome::optimum:
@@ -214,9 +224,7 @@ void TForm1::outcome_reached(TOutcome outcome) {
 
 void TForm1::refresh() {
   if (problem.outcome == TOutcome::infeasible || problem.outcome == TOutcome::unbounded) return;
-  StringGrid3->show();
-  Reshenie->show();
-  z_min->show();
+  set_results_visible(true);
 
   // The row reserved for a what-if constraint is not part of the solved tableau.
   const int rows = problem.tab_rows - (problem.solution_found ? 1 : 0);
@@ -227,12 +235,6 @@ void TForm1::refresh() {
   StringGrid3->set_cell_hint(0, 1, QString());
   for (int i = 1; i <= rows; ++i) show_variable(i, problem.basis_vars[i]);
   for (int j = 1; j <= vars; ++j) show_variable(rows + j, problem.free_vars[j]);
-}
-
-void TForm1::hide_results() {
-  StringGrid3->hide();
-  Reshenie->hide();
-  z_min->hide();
 }
 
 void TForm1::show_variable(int col, int var) {

@@ -9,6 +9,18 @@
 #include "engine/engine_listener.h"
 #include "toolkit/toolkit.h"
 
+// Where the user is, as the main window's commands and results show it (situations.cpp holds
+// the table).
+enum class TSituation {
+  started,             // data entry; no results yet
+  settings_confirmed,  // data entry; the results of an earlier solve stay on screen
+  problem_entered,     // a problem was entered: ready to solve
+  solution_found,      // the minimum and the results are shown; a what-if may follow
+  what_if_accepted,    // a what-if constraint was accepted: ready to solve again
+  unbounded,           // no minimum, as the objective falls without limit
+  infeasible,          // no point satisfies the constraints
+};
+
 class TForm1 : public tk::TForm, private TEngineListener {
  public:
   TForm1();
@@ -44,6 +56,15 @@ class TForm1 : public tk::TForm, private TEngineListener {
   // Opens the settings window.
   void OptionClick();
 
+  // Shows and hides the commands and results as `situation` wants them.
+  void show_situation(TSituation situation);
+  // The entry grids' headers for `vars` variables: x1..xN over the coefficients of both
+  // grids, then "Знак" and "b" in the constraint grid.
+  void write_entry_headers(int vars);
+  // The results grid's context menu: every variable's number, whole value and unrounded value
+  // to the clipboard, as three tab-separated rows.
+  void copy_all_results();
+
  private:
   // The engine's notifications.
   void solution_found(double z) override;
@@ -51,7 +72,7 @@ class TForm1 : public tk::TForm, private TEngineListener {
   void outcome_reached(TOutcome outcome) override;
   void refresh() override;
 
-  void hide_results();
+  void set_results_visible(bool visible);
   // Column `col` of the results grid: the number of variable `var` over its value.
   void show_variable(int col, int var);
 };

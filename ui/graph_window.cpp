@@ -231,10 +231,23 @@ const char kKeeperName[] = "graph_keeper";
 // each main window has its own and it ends with it.
 class TGraphKeeper : public QObject {
  public:
-  explicit TGraphKeeper(QWidget* main_window) : QObject(main_window) { setObjectName(kKeeperName); }
+  explicit TGraphKeeper(QWidget* main_window)
+      : QObject(main_window), action(new QAction(kMenuItem, this)) {
+    setObjectName(kKeeperName);
+    QObject::connect(action, &QAction::triggered, main_window,
+                     [main_window] { open_graph_window(main_window); });
+    follow_model();
+  }
+  // The menu item as the model allows.
+  void follow_model() {
+    action->setEnabled(model.has_value());
+    action->setToolTip(model ? QString() : kOnlyTwoVariables);
+  }
+
   std::optional<TGraphModel> model;  // the last solve, when it ended with two variables
   bool changed = false;              // the problem changed since
   QPointer<TGraphWindow> window;
+  QAction* action;
 };
 
 TGraphKeeper& keeper_of(QWidget* main_window) {
@@ -258,14 +271,11 @@ void place_window(QWidget* window, const QWidget* main_window, const QWidget* ab
 
 }  // namespace
 
+QAction* graph_menu_action(QWidget* main_window) { return keeper_of(main_window).action; }
+
 void add_graph_menu_item(QMenu* menu, QWidget* main_window) {
-  QAction* item = menu->addAction(kMenuItem);
-  const bool drawable = keeper_of(main_window).model.has_value();
-  item->setEnabled(drawable);
-  if (!drawable) item->setToolTip(kOnlyTwoVariables);
+  menu->addAction(graph_menu_action(main_window));
   menu->setToolTipsVisible(true);
-  QObject::connect(item, &QAction::triggered, main_window,
-                   [main_window] { open_graph_window(main_window); });
 }
 
 void open_graph_window(QWidget* main_window, const QWidget* above) {
@@ -293,6 +303,7 @@ void graph_solve_ended(QWidget* main_window) {
   } else {
     keeper.model.reset();
   }
+  keeper.follow_model();
   if (!keeper.window) return;
   if (keeper.model) {
     keeper.window->show_model(*keeper.model);

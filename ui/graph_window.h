@@ -85,8 +85,13 @@ class TGraphWindow : public QWidget {
   bool has_picture_ = false;
 };
 
-// Adds "График…" to `menu`: enabled once a solve of exactly two variables (what-if rows
-// included) has ended, whatever its outcome; otherwise disabled, with a tooltip saying why.
+// The main window's item "График…", which opens the window: enabled once a solve of exactly two
+// variables (what-if rows included) has ended, whatever its outcome; otherwise disabled, with a
+// tooltip saying why. One action, kept current by graph_solve_ended, for every menu that shows
+// it (a widget's own actions in its context menu, say).
+QAction* graph_menu_action(QWidget* main_window);
+
+// Adds graph_menu_action to `menu`, and lets the menu show its tooltip.
 void add_graph_menu_item(QMenu* menu, QWidget* main_window);
 
 // Opens the window (or raises it) at the right of the main window, below `above` when that is

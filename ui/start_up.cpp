@@ -14,17 +14,9 @@ void start_up(tk::TApplication& application) {
   problem.tab_vars = problem.entry_vars;
   problem.tab_rows = problem.entry_rows;
 
-  const int vars = problem.entry_vars;
-  for (int j = 1; j <= vars; ++j) {
-    const QString header = QStringLiteral("x") + tk::int_text(j);
-    Form1->StringGrid1->set_cell(j - 1, 0, header);
-    Form1->StringGrid2->set_cell(j - 1, 0, header);
-  }
-  Form1->StringGrid1->set_cell(vars, 0, QStringLiteral("Знак"));
-  Form1->StringGrid1->set_cell(vars + 1, 0, QStringLiteral("b"));
+  Form1->write_entry_headers(problem.entry_vars);
 
-  problem.solution_found = false;
-  problem.solve_done = false;
+  ready_to_solve();
 
   FormOption = application.create_form<TFormOption>();
 }

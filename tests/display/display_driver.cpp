@@ -97,14 +97,16 @@ bool xdotool(const std::vector<std::string>& args) {
   return run_command(argv).status == 0;
 }
 
-TChild::TChild(const std::string& program, const std::vector<std::string>& extra_environment) {
+TChild::TChild(const std::vector<std::string>& argv,
+               const std::vector<std::string>& extra_environment) {
   char path_template[] = "/tmp/simplex-display-test-stderr-XXXXXX";
   const int fd = mkstemp(path_template);
   if (fd < 0) return;
   close(fd);
   stderr_path_ = path_template;
 
-  // This process's environment, with the variables named in `extra_environment` replaced.
+  // This process's environment, with the variables named in `extra_environment` replaced, or
+  // left out where it gives a name alone.
   std::vector<std::string> environment;
   for (char** var = environ; *var; ++var) {
     const std::string entry = *var;
@@ -115,20 +117,33 @@ TChild::TChild(const std::string& program, const std::vector<std::string>& extra
     }
     if (!replaced) environment.push_back(entry);
   }
-  environment.insert(environment.end(), extra_environment.begin(), extra_environment.end());
+  for (const std::string& extra : extra_environment) {
+    if (extra.find('=') != std::string::npos) environment.push_back(extra);
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path_.c_str(),
                                    O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  std::vector<std::string> argv{program};
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args = c_argv(argv);
   std::vector<char*> envp = c_argv(environment);
-  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, args.data(), envp.data()) != 0) {
+  if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) {
     pid_ = -1;
   }
   posix_spawn_file_actions_destroy(&actions);
+}
+
+void TChild::stop() {
+  if (running()) {
+    kill(pid_, SIGTERM);
+    if (!wait_for_exit(std::chrono::seconds(5)) && running()) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &wait_status_, 0);
+      reaped_ = true;
+    }
+  }
 }
 
 TChild::~TChild() {
@@ -194,6 +209,113 @@ std::optional<QRect> window_geometry(unsigned long window) {
     return std::nullopt;
   }
   return QRect(x, y, attributes.width, attributes.height);
+}
+
+namespace {
+
+// The value of a property of `window` holding 32-bit items (windows, atoms, cardinals).
+std::vector<unsigned long> long_property(Display* display, Window window, const char* name) {
+  std::vector<unsigned long> values;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
+                         AnyPropertyType, &type, &format, &items, &remaining, &data) == Success &&
+      data && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);  // Xlib's 32-bit items
+    values.assign(longs, longs + items);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+}  // namespace
+
+bool window_viewable(unsigned long window) {
+  TDisplay display;
+  XWindowAttributes attributes;
+  return display.get() && XGetWindowAttributes(display.get(), window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+std::optional<QRect> frame_geometry(unsigned long window) {
+  TDisplay display;
+  if (!display.get()) return std::nullopt;
+  Window frame = window;
+  for (;;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display.get(), frame, &root, &parent, &children, &count)) return std::nullopt;
+    if (children) XFree(children);
+    if (parent == root) break;
+    frame = parent;
+  }
+  return window_geometry(frame);
+}
+
+std::optional<unsigned long> transient_for(unsigned long window) {
+  TDisplay display;
+  if (!display.get()) return std::nullopt;
+  Window owner = None;
+  if (!XGetTransientForHint(display.get(), window, &owner) || owner == None) return std::nullopt;
+  return owner;
+}
+
+std::vector<std::string> window_types(unsigned long window) {
+  TDisplay display;
+  std::vector<std::string> names;
+  if (!display.get()) return names;
+  for (unsigned long atom : long_property(display.get(), window, "_NET_WM_WINDOW_TYPE")) {
+    if (char* name = XGetAtomName(display.get(), atom)) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  }
+  return names;
+}
+
+bool window_manager_running() {
+  TDisplay display;
+  return display.get() &&
+         !long_property(display.get(), DefaultRootWindow(display.get()), "_NET_SUPPORTING_WM_CHECK")
+              .empty();
+}
+
+std::vector<unsigned long> stacking_order() {
+  TDisplay display;
+  if (!display.get()) return {};
+  return long_property(display.get(), DefaultRootWindow(display.get()),
+                       "_NET_CLIENT_LIST_STACKING");
+}
+
+std::optional<unsigned long> active_window() {
+  TDisplay display;
+  if (!display.get()) return std::nullopt;
+  const std::vector<unsigned long> active =
+      long_property(display.get(), DefaultRootWindow(display.get()), "_NET_ACTIVE_WINDOW");
+  if (active.empty() || active.front() == None) return std::nullopt;
+  return active.front();
+}
+
+bool close_through_window_manager(unsigned long window) {
+  TDisplay display;
+  if (!display.get()) return false;
+  XEvent event;
+  std::memset(&event, 0, sizeof event);
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display.get(), "_NET_CLOSE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // the request comes from a pager or taskbar: the user
+  const Status sent = XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
+                                 SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display.get(), False);
+  return sent != 0;
 }
 
 QImage grab_screen(const QRect& area) {

@@ -28,11 +28,13 @@ TCommandResult run_command(const std::vector<std::string>& argv);
 // Runs xdotool with `args`; false when it failed.
 bool xdotool(const std::vector<std::string>& args);
 
-// A program started by the test, its standard error written to a file. The destructor kills
-// it if it is still running.
+// A program started by the test, its standard error written to a file and its standard output
+// dropped. The destructor kills it if it is still running.
 class TChild {
  public:
-  TChild(const std::string& program, const std::vector<std::string>& extra_environment);
+  // Runs `argv` (the program looked up on PATH) with this process's environment, in which each
+  // "NAME=value" of `extra_environment` sets a variable and each "NAME" alone unsets one.
+  TChild(const std::vector<std::string>& argv, const std::vector<std::string>& extra_environment);
   ~TChild();
   TChild(const TChild&) = delete;
   TChild& operator=(const TChild&) = delete;
@@ -43,6 +45,8 @@ class TChild {
   // running or ended by a signal (see `how_it_ended`).
   std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
   std::string how_it_ended() const;
+  // Asks the program to end (SIGTERM), and kills it when it has not within 5 s.
+  void stop();
   // What the program wrote to its standard error so far.
   std::string error_output() const;
 
@@ -60,6 +64,31 @@ std::optional<unsigned long> find_window(pid_t pid, const QString& title,
 
 // The window's area on the screen (its own area, without any frame a window manager adds).
 std::optional<QRect> window_geometry(unsigned long window);
+
+// True while the window is mapped and all its ancestors too.
+bool window_viewable(unsigned long window);
+
+// The area on the screen of the window's frame: the window manager's window that holds it,
+// title bar included; the window's own area where no window manager runs.
+std::optional<QRect> frame_geometry(unsigned long window);
+
+// The window that `window` is transient for (WM_TRANSIENT_FOR), if any.
+std::optional<unsigned long> transient_for(unsigned long window);
+
+// The names of the window's types (_NET_WM_WINDOW_TYPE), the preferred first.
+std::vector<std::string> window_types(unsigned long window);
+
+// True while a window manager runs on the display (_NET_SUPPORTING_WM_CHECK on the root).
+bool window_manager_running();
+
+// The windows the window manager manages, from the bottom of the stack to the top
+// (_NET_CLIENT_LIST_STACKING), and the one it made active (_NET_ACTIVE_WINDOW).
+std::vector<unsigned long> stacking_order();
+std::optional<unsigned long> active_window();
+
+// Asks the window manager to close `window`, as its close button does (_NET_CLOSE_WINDOW); the
+// window manager sends the window the WM_DELETE_WINDOW message of request_close.
+bool close_through_window_manager(unsigned long window);
 
 // The pixels of `area` of the screen, as a 32-bit RGB image.
 QImage grab_screen(const QRect& area);

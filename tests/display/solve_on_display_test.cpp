@@ -1,7 +1,14 @@
 // The real program on a real X display: the test starts the `simplex` binary, types the
 // two-variable example into its grids with key events, presses "Ввод дополнительных
-// переменных " and "Решить" with the mouse, checks what the window then shows, and closes the
-// window as a window manager would, expecting the program to end with exit code 0.
+// переменных " and "Решить" with the mouse, checks what the window then shows, opens the
+// what-if window and cancels it with Escape, and closes the main window as its close button
+// does, expecting the program to end with exit code 0 and nothing on its standard error from
+// the sanitizers or Qt's look for a runtime directory.
+//
+// It runs twice: on a bare X display, where each window's client area sits at 0,0, and under a
+// window manager (openbox), where each window's frame sits at 0,0 with its title bar on the
+// screen, the what-if window is a dialog transient for the main window and stays above it when
+// the main window is clicked, and the close button's request goes through the window manager.
 //
 // What the window shows is checked twice:
 //  - its pixels: the bottom of the window (buttons, "Решение найдено: ", the results grid and
@@ -12,9 +19,9 @@
 //  - the texts of the results grid's values, copied out of the running program one cell at a
 //    time with Ctrl+C and read from the X clipboard.
 //
-// The display is the one named by SIMPLEX_TEST_DISPLAY (scripts/with-xvfb.sh starts a virtual
-// one and sets it); without it the test is skipped, so that it never takes over the mouse and
-// keyboard of a developer's desktop.
+// The display is a virtual one (Xvfb) that the test starts for itself, and openbox on it for the
+// second run, so that the test needs no display and never takes over the mouse and keyboard of
+// a developer's desktop.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,8 +31,10 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -34,6 +43,7 @@
 #include <vector>
 
 #include "tests/display/display_driver.h"
+#include "tests/display/virtual_display.h"
 #include "toolkit/toolkit.h"
 #include "ui/Simplex.h"
 
@@ -67,12 +77,6 @@ constexpr int kAllowedPixels = 4;
 constexpr int kResultColumns = 7;
 constexpr const char* kResultHeaders[kResultColumns] = {"", "2", "1", "6", "5", "4", "3"};
 constexpr const char* kResultValues[kResultColumns] = {"", "3", "2", "5", "0", "0", "0"};
-
-// The font the program registers at start (app/main.cpp): the same glyphs here.
-void register_tahoma() {
-  const QString file = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
-  if (QFile::exists(file)) QFontDatabase::addApplicationFont(file);
-}
 
 QImage rendering(tk::TForm& form) {
   return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -117,30 +121,43 @@ std::string save_picture(const QImage& image, const char* name) {
   return path;
 }
 
-class RealDisplayTest : public ::testing::Test {
+enum class WindowManager { none, openbox };
+
+void PrintTo(WindowManager manager, std::ostream* os) {
+  *os << (manager == WindowManager::openbox ? "openbox" : "no window manager");
+}
+
+class RealDisplayTest : public ::testing::TestWithParam<WindowManager> {
  protected:
   void SetUp() override {
-    const char* name = std::getenv("SIMPLEX_TEST_DISPLAY");
-    if (!name || !*name) {
-      GTEST_SKIP() << "SIMPLEX_TEST_DISPLAY names no X display; run under scripts/with-xvfb.sh";
-    }
-    display_name_ = name;
-    setenv("DISPLAY", name, 1);
+    display_ = std::make_unique<display::TVirtualDisplay>();
+    ASSERT_FALSE(display_->name().empty()) << display_->error();
+    display_name_ = display_->name();
+    setenv("DISPLAY", display_name_.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (GetParam() == WindowManager::openbox) {
+      ASSERT_TRUE(display_->start_window_manager()) << display_->error();
+    }
     ASSERT_EQ(display::run_command({"xdotool", "getdisplaygeometry"}).status, 0)
-        << "xdotool cannot reach display " << name << " (scripts/install-deps.sh installs xdotool)";
+        << "xdotool cannot reach display " << display_name_
+        << " (scripts/install-deps.sh installs xdotool)";
 
     static int argc = 1;
     static char arg0[] = "display_tests";
     static char* argv[] = {arg0, nullptr};
+    runtime_directory_ = std::make_unique<tk::TRuntimeDirectory>();  // as the program has
     qt_ = std::make_unique<QApplication>(argc, argv);
-    register_tahoma();
+    tk::register_tahoma();  // the font the program registers at start: the same glyphs here
   }
 
   void TearDown() override {
     reference_.reset();
     qt_.reset();
+    runtime_directory_.reset();
+    display_.reset();
   }
+
+  bool window_manager() const { return GetParam() == WindowManager::openbox; }
 
   // The screen's picture of `window_area` once every one of `areas` (in window coordinates)
   // matches `expected`, or the last picture taken when `timeout` passes first.
@@ -157,12 +174,24 @@ class RealDisplayTest : public ::testing::Test {
     return shot;
   }
 
+  std::unique_ptr<display::TVirtualDisplay> display_;
   std::string display_name_;
+  std::unique_ptr<tk::TRuntimeDirectory> runtime_directory_;
   std::unique_ptr<QApplication> qt_;
   std::unique_ptr<TForm1> reference_;
 };
 
-TEST_F(RealDisplayTest, TypesTheExampleSolvesItAndClosesTheWindow) {
+// Waits up to `timeout` for `holds` to hold.
+bool wait_until(const std::function<bool()>& holds, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+TEST_P(RealDisplayTest, TypesTheExampleSolvesItAndClosesTheWindow) {
   // The references: the main window as it starts and as the solved example leaves it.
   reference_ = std::make_unique<TForm1>();
   TForm1& reference = *reference_;
@@ -185,10 +214,14 @@ TEST_F(RealDisplayTest, TypesTheExampleSolvesItAndClosesTheWindow) {
   const QPoint data_entry = reference.Button2->geometry().center();
   const QPoint solve = reference.Button1->geometry().center();
 
-  // The program, with LeakSanitizer told about the X and Qt libraries' own leftovers.
-  TChild simplex(SIMPLEX_APP,
+  const QPoint what_if = reference.Button_chto_esli->geometry().center();
+
+  // The program, with LeakSanitizer told about the X and Qt libraries' own leftovers, and no
+  // runtime directory, which a desktop session would give.
+  TChild simplex({SIMPLEX_APP},
                  {"DISPLAY=" + display_name_, "QT_QPA_PLATFORM=xcb",
-                  "LSAN_OPTIONS=suppressions=" SIMPLEX_LSAN_SUPPRESSIONS ":print_suppressions=0"});
+                  "LSAN_OPTIONS=suppressions=" SIMPLEX_LSAN_SUPPRESSIONS ":print_suppressions=0",
+                  "XDG_RUNTIME_DIR"});
   ASSERT_GT(simplex.pid(), 0) << "cannot start " << SIMPLEX_APP;
   const std::optional<unsigned long> window =
       display::find_window(simplex.pid(), QStringLiteral("Simplex"), 20s);
@@ -201,6 +234,18 @@ TEST_F(RealDisplayTest, TypesTheExampleSolvesItAndClosesTheWindow) {
   ASSERT_TRUE(window_area);
   ASSERT_EQ(window_area->size(), at_start.size())
       << "the window is not laid out like the main window class";
+  // The window's position is its frame's: at 0,0, with the title bar, where a window manager
+  // draws one, above the client area and on the screen.
+  const auto frame_placed_at_origin = [this](unsigned long placed) {
+    const std::optional<QRect> frame = display::frame_geometry(placed);
+    const std::optional<QRect> area = display::window_geometry(placed);
+    if (!frame || !area || frame->topLeft() != QPoint(0, 0)) return false;
+    return window_manager() ? area->top() > frame->top() : *area == *frame;
+  };
+  EXPECT_TRUE(wait_until([&] { return frame_placed_at_origin(*window); }, 5s))
+      << "frame at " << display::frame_geometry(*window).value_or(QRect()).x() << ","
+      << display::frame_geometry(*window).value_or(QRect()).y() << ", client area at "
+      << window_area->x() << "," << window_area->y();
   const QPoint client = window_area->topLeft() + client_origin;
   // The program handles the events in the order they are sent, so that a click lands on what
   // the keys and clicks before it have left on the screen.
@@ -271,8 +316,42 @@ TEST_F(RealDisplayTest, TypesTheExampleSolvesItAndClosesTheWindow) {
   }
   display::clear_clipboard();
 
-  // Closing the main window ends the program normally.
-  ASSERT_TRUE(display::request_close(*window));
+  // The what-if window: a dialog of the main window, framed at 0,0 like it.
+  ASSERT_TRUE(click(what_if));
+  const std::optional<unsigned long> dialog =
+      display::find_window(simplex.pid(), QStringLiteral("Что если ... ?"), 10s);
+  ASSERT_TRUE(dialog) << "the what-if window did not open";
+  EXPECT_EQ(display::transient_for(*dialog), window);
+  const std::vector<std::string> types = display::window_types(*dialog);
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(types.front(), "_NET_WM_WINDOW_TYPE_DIALOG");
+  EXPECT_TRUE(wait_until([&] { return frame_placed_at_origin(*dialog); }, 5s));
+  if (window_manager()) {
+    // A click on the main window, below the dialog, makes it active; the dialog stays above.
+    const QPoint below_dialog(kClientWidth / 2, kClientHeight - 8);
+    ASSERT_TRUE(click(below_dialog));
+    EXPECT_TRUE(wait_until([&] { return display::active_window() == window; }, 5s));
+    const std::vector<unsigned long> stack = display::stacking_order();
+    const auto main_at = std::find(stack.begin(), stack.end(), *window);
+    const auto dialog_at = std::find(stack.begin(), stack.end(), *dialog);
+    ASSERT_NE(main_at, stack.end());
+    ASSERT_NE(dialog_at, stack.end());
+    EXPECT_GT(dialog_at, main_at) << "the what-if window fell behind the main window";
+    // Back to the dialog, by its title bar.
+    const std::optional<QRect> dialog_frame = display::frame_geometry(*dialog);
+    ASSERT_TRUE(dialog_frame);
+    ASSERT_TRUE(display::xdotool({"mousemove", "--sync", std::to_string(dialog_frame->center().x()),
+                                  std::to_string(dialog_frame->top() + 6), "click", "1"}));
+    EXPECT_TRUE(wait_until([&] { return display::active_window() == dialog; }, 5s));
+  }
+  // Escape is the dialog's "Отмена".
+  ASSERT_TRUE(display::xdotool({"key", "Escape"}));
+  EXPECT_TRUE(wait_until([&] { return !display::window_viewable(*dialog); }, 5s))
+      << "Escape did not close the what-if window";
+
+  // Closing the main window, by the message its close button sends, ends the program normally.
+  ASSERT_TRUE(window_manager() ? display::close_through_window_manager(*window)
+                               : display::request_close(*window));
   const std::optional<int> exit_code = simplex.wait_for_exit(20s);
   ASSERT_TRUE(exit_code) << "the program did not end after its window was closed ("
                          << simplex.how_it_ended() << ")\n"
@@ -281,6 +360,15 @@ TEST_F(RealDisplayTest, TypesTheExampleSolvesItAndClosesTheWindow) {
   const std::string errors = simplex.error_output();
   EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("XDG_RUNTIME_DIR"), std::string::npos) << errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, RealDisplayTest,
+                         ::testing::Values(WindowManager::none, WindowManager::openbox),
+                         [](const auto& info) {
+                           return std::string(info.param == WindowManager::openbox
+                                                  ? "UnderOpenbox"
+                                                  : "WithoutWindowManager");
+                         });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <optional>
@@ -39,13 +40,17 @@ struct Point {
   double x1, x2;
 };
 
-// The menu a context-menu request on `target` opens, and the picture's item in it.
-QAction* graph_item_of(QMenu* menu) {
-  if (!menu) return nullptr;
-  for (QAction* action : menu->actions()) {
-    if (action->text() == kMenuItem) return action;
-  }
-  return nullptr;
+// An item of a context menu as it was shown.
+struct MenuItem {
+  QString text;
+  bool enabled = false;
+  QString tooltip;
+  bool operator==(const MenuItem&) const = default;
+};
+
+void PrintTo(const MenuItem& item, std::ostream* out) {
+  *out << item.text.toStdString() << (item.enabled ? "" : " (disabled: ")
+       << (item.enabled ? "" : item.tooltip.toStdString() + ")");
 }
 
 class GraphWindowTest : public MainWindowTest {
@@ -68,23 +73,45 @@ class GraphWindowTest : public MainWindowTest {
     Form2->Button1->click();
   }
 
-  // A right click (or the Menu key) on `target` at `at`, as the window system sends it.
-  QMenu* context_menu(QWidget* target, QContextMenuEvent::Reason reason, QPoint at = {5, 5}) {
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  // A right click (or the Menu key) on `target`, as the window system sends it: the items of
+  // the menu that opens, the one named `choose` chosen, if any; then the menu closes.
+  std::vector<MenuItem> use_context_menu(QWidget* target, QContextMenuEvent::Reason reason,
+                                         const QString& choose = QString()) {
+    std::vector<MenuItem> items;
+    // A menu may run its own event loop until it closes: it is read from there.
+    QTimer::singleShot(0, [&items, &choose] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        items.push_back({action->text(), action->isEnabled(),
+                         action->isEnabled() ? QString() : action->toolTip()});
+        if (action->text() == choose && !choose.isEmpty()) chosen = action;
+      }
+      menu->close();
+      if (chosen) chosen->trigger();
+    });
+    const QPoint at(5, 5);
     QContextMenuEvent event(reason, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &event);
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QCoreApplication::processEvents();  // for a menu without a loop of its own
+    return items;
   }
 
-  QMenu* results_menu(QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse) {
-    return context_menu(Form1->StringGrid3->viewport(), reason);
+  QWidget* results_grid() const { return Form1->StringGrid3->viewport(); }
+
+  // The picture's item among the menu's items, or none.
+  static std::optional<MenuItem> graph_item(const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+      if (item.text == kMenuItem) return item;
+    }
+    return std::nullopt;
   }
 
-  // Opens the picture from the results' context menu.
+  // Opens the picture from the results grid's context menu.
   TGraphWindow* open_from_menu() {
-    QAction* item = graph_item_of(results_menu());
-    if (!item || !item->isEnabled()) return nullptr;
-    item->trigger();
+    use_context_menu(results_grid(), QContextMenuEvent::Mouse, kMenuItem);
     return graph_window(Form1);
   }
 
@@ -349,31 +376,31 @@ TEST_F(GraphWindowTest, DescribesTheExampleInWords) {
 TEST_F(GraphWindowTest, MenuItemIsDisabledBeforeTheFirstSolve) {
   QMenu menu;
   add_graph_menu_item(&menu, Form1);
-  QAction* item = graph_item_of(&menu);
-  ASSERT_NE(item, nullptr);
-  EXPECT_FALSE(item->isEnabled());
-  EXPECT_EQ(item->toolTip(), kOnlyTwoVariables);
+  ASSERT_EQ(menu.actions().size(), 1);
+  EXPECT_EQ(menu.actions()[0]->text(), kMenuItem);
+  EXPECT_FALSE(menu.actions()[0]->isEnabled());
+  EXPECT_EQ(menu.actions()[0]->toolTip(), kOnlyTwoVariables);
 }
 
 TEST_F(GraphWindowTest, MenuItemIsDisabledForThreeVariables) {
   enter_and_solve({{"1", "1", "1", "<=", "4"}}, {"-1", "-1", "-1"});
-  for (QMenu* menu : {results_menu(), results_menu(QContextMenuEvent::Keyboard),
-                      context_menu(Form1->z_min, QContextMenuEvent::Mouse)}) {
-    QAction* item = graph_item_of(menu);
-    ASSERT_NE(item, nullptr);
-    EXPECT_FALSE(item->isEnabled());
-    EXPECT_EQ(item->toolTip(), kOnlyTwoVariables);
-  }
+  const MenuItem disabled{kMenuItem, false, kOnlyTwoVariables};
+  EXPECT_EQ(graph_item(use_context_menu(results_grid(), QContextMenuEvent::Mouse)), disabled);
+  EXPECT_EQ(graph_item(use_context_menu(results_grid(), QContextMenuEvent::Keyboard)), disabled);
+  EXPECT_EQ(graph_item(use_context_menu(Form1->z_min, QContextMenuEvent::Mouse)), disabled);
 }
 
 TEST_F(GraphWindowTest, OpensAsADialogOfTheMainWindowAtItsRight) {
   enter_and_solve(kExampleRows, kExampleObjective);
-  for (QMenu* menu : {results_menu(QContextMenuEvent::Keyboard),
-                      context_menu(Form1->z_min, QContextMenuEvent::Mouse)}) {
-    QAction* item = graph_item_of(menu);
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->isEnabled());
-  }
+  // In the grid's menu below the cells' commands, before copying every result; in z_min's first.
+  const std::vector<MenuItem> grid_items =
+      use_context_menu(results_grid(), QContextMenuEvent::Keyboard);
+  ASSERT_GE(grid_items.size(), 2u);
+  EXPECT_EQ(grid_items[grid_items.size() - 2], (MenuItem{kMenuItem, true, {}}));
+  EXPECT_EQ(grid_items.back().text, "Копировать все результаты");
+  EXPECT_EQ(
+      use_context_menu(Form1->z_min, QContextMenuEvent::Mouse),
+      (std::vector<MenuItem>{{kMenuItem, true, {}}, {"Копировать все результаты", true, {}}}));
   TGraphWindow* window = open_from_menu();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());

@@ -1,5 +1,7 @@
 #include "tests/ui/main_window_fixture.h"
 
+#include <QApplication>
+#include <QTest>
 #include <algorithm>
 #include <utility>
 
@@ -39,19 +41,12 @@ void MainWindowTest::force_counts(int rows, int vars) {
   constraints->set_row_count(rows + 1);
   constraints->set_col_count(vars + 2);
   objective->set_col_count(vars);
-  for (int j = 1; j <= vars; ++j) {
-    constraints->set_cell(j - 1, 0, "x" + tk::int_text(j));
-    objective->set_cell(j - 1, 0, "x" + tk::int_text(j));
-    objective->set_cell(j - 1, 1, QString());
-  }
-  constraints->set_cell(vars, 0, "Знак");
-  constraints->set_cell(vars + 1, 0, "b");
+  Form1->write_entry_headers(vars);
+  for (int col = 0; col < vars; ++col) objective->set_cell(col, 1, QString());
   for (int i = 1; i <= rows; ++i) {
     for (int col = 0; col <= vars + 1; ++col) constraints->set_cell(col, i, QString());
   }
-  Form1->Button2->show();
-  Form1->Button1->hide();
-  Form1->Button_chto_esli->hide();
+  Form1->show_situation(TSituation::settings_confirmed);
 }
 
 void MainWindowTest::type_problem(const std::vector<QStringList>& rows,
@@ -81,6 +76,26 @@ QStringList MainWindowTest::window_snapshot() const {
     lines << Form1->StringGrid3->cell_hint(col, 1);
   }
   return lines;
+}
+
+void MainWindowTest::activate(tk::TForm* form) {
+  form->show_form();
+  QApplication::setActiveWindow(form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+}
+
+void MainWindowTest::press(int key, Qt::KeyboardModifiers modifiers) {
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr) << "no control has the focus";
+  QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
+}
+
+void MainWindowTest::type(const QString& text) {
+  for (const QChar c : text) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "no control has the focus";
+    QTest::keyClicks(focused, QString(c));
+  }
 }
 
 QStringList MainWindowTest::message_texts() const {

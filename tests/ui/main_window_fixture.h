@@ -43,6 +43,13 @@ class MainWindowTest : public ::testing::Test {
   // The texts of the messages shown so far.
   QStringList message_texts() const;
 
+  // Shows `form` as the active window, so that keys go to its focused control.
+  void activate(tk::TForm* form);
+  // A key pressed and released on whatever has the focus, as the keyboard sends it.
+  void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Each character of `text` typed on whatever has the focus at the time.
+  void type(const QString& text);
+
   std::vector<tk::TMessage> messages;
   tk::TApplication application;
 
@@ -52,3 +59,8 @@ class MainWindowTest : public ::testing::Test {
 
 // Every cell of `grid`, one text per row with the row's cells joined by "|".
 QStringList grid_texts(const tk::TStringGrid& grid);
+
+// Texts in GoogleTest's messages as text, not as UTF-16 code units.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}

@@ -2,6 +2,8 @@
 // the other two windows, and which window's closing ends the program.
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWindow>
+#include <initializer_list>
 
 #include "tests/ui/main_window_fixture.h"
 
@@ -96,6 +98,23 @@ TEST_F(StartUp, CreatesTheWhatIfAndSettingsWindowsHiddenAndOpensThemOnRequest) {
   Form1->Button_chto_esli->show();
   Form1->Button_chto_esli->click();
   EXPECT_FALSE(Form2->isHidden());
+}
+
+TEST_F(StartUp, TheOtherWindowsAreNonModalDialogsOfTheMainWindow) {
+  Form1->show_form();
+  for (tk::TForm* dialog : std::initializer_list<tk::TForm*>{Form2, FormOption}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    dialog->show_form();
+    EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), Form1->windowHandle());
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
+    EXPECT_FALSE(dialog->windowFlags() &
+                 (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(0, 0));
+  }
+  EXPECT_EQ(Form1->windowType(), Qt::Window);
+  EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);  // its size is fixed
+  EXPECT_EQ(Form1->frameGeometry().topLeft(), QPoint(0, 0));
 }
 
 TEST_F(StartUp, ClosingTheOtherWindowsKeepsTheProgramRunningAndClosingTheMainOneEndsIt) {

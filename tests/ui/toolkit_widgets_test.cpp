@@ -110,4 +110,27 @@ TEST(ToolkitStringGrid, AddressesColumnThenRowWithTheHeaderAsRowZero) {
   EXPECT_EQ(grid.selectionMode(), QAbstractItemView::ContiguousSelection);
 }
 
+struct TooltipCase {
+  const char* text;
+  const char* hint;
+  const char* shown;
+};
+
+TEST(ToolkitStringGrid, ShowsTheWholeTextOfACellTooNarrowForItAboveItsHint) {
+  tk::TForm window("Window", 300, 100);
+  tk::TStringGrid grid(window.client(), 0, 0, 300, 100, 1, 2);
+  const TooltipCase cases[] = {
+      {"2147483647000", "", "2147483647000"},
+      {"2147483647000", "2,147483647e+12", "2147483647000\n2,147483647e+12"},
+      {"2147483647000", "2147483647000", "2147483647000"},
+      {"7", "7,25", "7,25"},
+      {"7", "", ""},
+  };
+  for (const TooltipCase& c : cases) {
+    grid.set_cell(0, 1, c.text);
+    grid.set_cell_hint(0, 1, c.hint);
+    EXPECT_EQ(grid.shown_tooltip(0, 1).toStdString(), c.shown) << c.text << " / " << c.hint;
+  }
+}
+
 }  // namespace

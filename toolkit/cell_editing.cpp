@@ -1,0 +1,53 @@
+#include "toolkit/cell_editing.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include "toolkit/grids.h"
+
+namespace tk {
+
+namespace {
+
+bool is_enter(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+         (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+}
+
+// A clipboard text of more than one cell goes into the grid, not into the cell being edited.
+bool clipboard_holds_block() {
+  const QString text = QGuiApplication::clipboard()->text();
+  return text.contains(u'\t') || text.trimmed().contains(u'\n');
+}
+
+}  // namespace
+
+TCellDelegate::TCellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+bool TCellDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* editor = qobject_cast<QWidget*>(object);
+  if (editor && event->type() == QEvent::KeyPress) {
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (is_enter(key)) {
+      finish_edit(editor);
+      // Enter again, on the grid: it moves on, or goes up to the window (a dialog accepts).
+      QKeyEvent on_grid(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+      QCoreApplication::sendEvent(grid_, &on_grid);
+      return true;
+    }
+    if (key.matches(QKeySequence::Paste) && clipboard_holds_block()) {
+      finish_edit(editor);
+      grid_->paste_clipboard();
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void TCellDelegate::finish_edit(QWidget* editor) {
+  emit commitData(editor);
+  emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+}  // namespace tk

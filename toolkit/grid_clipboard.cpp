@@ -1,0 +1,98 @@
+// The string grid's cells through the clipboard, and its context menu (see grids.h).
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QItemSelection>
+#include <QMenu>
+#include <algorithm>
+#include <climits>
+
+#include "toolkit/grids.h"
+#include "toolkit/text_blocks.h"
+
+namespace tk {
+
+namespace {
+
+// The text of one of Qt's own line-edit actions, in Qt's translation, with its key.
+QString edit_action_text(const char* text, QKeySequence::StandardKey key) {
+  return QCoreApplication::translate("QLineEdit", text) + u'\t' +
+         QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
+}  // namespace
+
+QModelIndexList TStringGrid::selection_or_current() const {
+  QModelIndexList indexes = selectedIndexes();
+  if (indexes.isEmpty() && currentIndex().isValid()) indexes << currentIndex();
+  return indexes;
+}
+
+QString TStringGrid::selected_block() const {
+  const QModelIndexList indexes = selection_or_current();
+  if (indexes.isEmpty()) return QString();
+  int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+  for (const QModelIndex& index : indexes) {
+    top = std::min(top, index.row());
+    bottom = std::max(bottom, index.row());
+    left = std::min(left, index.column());
+    right = std::max(right, index.column());
+  }
+  QList<QStringList> rows(bottom - top + 1, QStringList(right - left + 1));
+  for (const QModelIndex& index : indexes) {
+    rows[index.row() - top][index.column() - left] = cell(index.column(), index.row() + 1);
+  }
+  return block_text(rows);
+}
+
+void TStringGrid::copy_selection() const {
+  const QString block = selected_block();
+  if (!block.isNull()) QGuiApplication::clipboard()->setText(block);
+}
+
+void TStringGrid::paste_block(const QString& block) {
+  const QList<QStringList> rows = block_rows(block);
+  const QModelIndex start = currentIndex().isValid() ? currentIndex() : first_cell();
+  if (rows.isEmpty() || !start.isValid()) return;
+  int last_row = start.row();
+  int last_col = start.column();
+  for (int i = 0; i < rows.size() && start.row() + i < rowCount(); ++i) {
+    last_row = start.row() + i;
+    for (int j = 0; j < rows[i].size() && start.column() + j < columnCount(); ++j) {
+      last_col = std::max(last_col, start.column() + j);
+      set_cell(start.column() + j, last_row + 1, rows[i][j]);
+    }
+  }
+  selectionModel()->select(QItemSelection(start, model()->index(last_row, last_col)),
+                           QItemSelectionModel::ClearAndSelect);
+}
+
+void TStringGrid::paste_clipboard() { paste_block(QGuiApplication::clipboard()->text()); }
+
+void TStringGrid::clear_selection_cells() {
+  for (const QModelIndex& index : selection_or_current()) {
+    set_cell(index.column(), index.row() + 1, QString());
+  }
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addAction(edit_action_text("Cu&t", QKeySequence::Cut), this, [this] {
+    copy_selection();
+    clear_selection_cells();
+  });
+  menu.addAction(edit_action_text("&Copy", QKeySequence::Copy), this, [this] { copy_selection(); });
+  QAction* paste = menu.addAction(edit_action_text("&Paste", QKeySequence::Paste), this,
+                                  [this] { paste_clipboard(); });
+  paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+  menu.addAction(QCoreApplication::translate("QLineEdit", "Delete"), this,
+                 [this] { clear_selection_cells(); });
+  if (!actions().isEmpty()) {
+    menu.addSeparator();
+    menu.addActions(actions());
+    menu.setToolTipsVisible(true);  // a disabled action of the window may say why
+  }
+  menu.exec(event->globalPos());
+}
+
+}  // namespace tk
