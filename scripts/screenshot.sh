@@ -5,7 +5,10 @@
 # the keyboard, solves it and photographs the main window with its title bar (main-window.png);
 # then opens the what-if window, types x1 <= 1 into it, clicks the main window and photographs
 # the what-if window kept above it (what-if-window.png); then closes it with Escape, opens the
-# settings from the menu and photographs them above the main window (settings-window.png).
+# settings from the menu and photographs them above the main window (settings-window.png). Last,
+# it sets the counts to 2 and 2, types the example without its third row and variable, solves it,
+# opens its picture from the context menu of "z_min = -13" ("График…", drawn for two variables
+# only) and photographs that window with its frame (graph-window.png).
 # Needs xvfb, openbox, xdotool, x11-utils and imagemagick. Usage:
 #   scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
@@ -66,3 +69,41 @@ xdotool key Escape  # "Отмена"
 sleep 0.4
 click 30 -8  # the menu item "Настройки"
 photograph settings-window.png
+
+# The absolute position of a window's client area, and its frame's geometry.
+client_x() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print $4}'; }
+client_y() { xwininfo -id "$1" | awk '/Absolute upper-left Y:/ {print $4}'; }
+frame_of() { xwininfo -tree -id "$1" | awk '/Parent window id/ {print $4}'; }
+
+# The settings' spin buttons have their down arrows in their lower halves.
+settings=$(xdotool search --onlyvisible --pid "$pid" --name '^Настройки$' | head -1)
+SX=$(client_x "$settings")
+SY=$(client_y "$settings")
+at() { xdotool mousemove --sync "$((SX + $1))" "$((SY + $2))" click 1; sleep 0.4; }
+at 187 28  # constraints 3 -> 2
+at 187 64  # variables 3 -> 2
+at 54 100  # "OK"
+click 48 64
+keys $'1\t2\t<=\t8\t3\t1\t<=\t9\t-2\t-3\t'
+xdotool key Return  # "Ввод дополнительных переменных "
+sleep 0.4
+click 269 340  # "Решить"
+# A right click on z_min; the menu's first item, "График…", lies just below and right of it.
+xdotool mousemove --sync "$((X + 30))" "$((Y + menu + 440))" click 3
+sleep 0.5
+xdotool mousemove --sync "$((X + 60))" "$((Y + menu + 452))" click 1
+sleep 1
+# The dialog as the window manager framed it (xdotool's search also finds a window of Qt's own
+# of that name, never mapped).
+graph=
+for _ in $(seq 50); do
+  graph=$(xwininfo -root -tree | awk '/"График": \("simplex"/ && !found {print $1; found = 1}')
+  [ -n "$graph" ] && break
+  sleep 0.1
+done
+frame=$(frame_of "$graph")
+# The pointer over the picture, so that the status line shows its coordinates.
+xdotool mousemove --sync "$(($(client_x "$graph") + 240))" "$(($(client_y "$graph") + 260))"
+sleep 0.5
+import -window root -crop "$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')x$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')+$(client_x "$frame")+$(client_y "$frame")" +repage docs/graph-window.png
+echo "wrote docs/graph-window.png"

@@ -90,6 +90,7 @@ void TStringGrid::add_edit_actions(QMenu* menu) {
   if (!actions().isEmpty()) {
     menu->addSeparator();
     menu->addActions(actions());
+    menu->setToolTipsVisible(true);  // a disabled action of the window may say why
   }
 }
 

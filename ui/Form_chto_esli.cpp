@@ -2,6 +2,7 @@
 
 #include "engine/problem_state.h"
 #include "ui/Simplex.h"
+#include "ui/graph_window.h"
 
 TForm2* Form2 = nullptr;
 
@@ -76,6 +77,7 @@ void TForm2::Button1Click() {
   Form1->show_situation(TSituation::what_if_accepted);
   ready_to_solve();
   Form1->problem_changed();
+  graph_problem_changed(Form1);
   close();
 }
 

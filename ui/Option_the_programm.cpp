@@ -4,6 +4,7 @@
 #include "ui/Form_chto_esli.h"
 #include "ui/Simplex.h"
 #include "ui/capacity_message.h"
+#include "ui/graph_window.h"
 
 TFormOption* FormOption = nullptr;
 
@@ -98,6 +99,7 @@ void TFormOption::OkClick() {
   // would write into a problem not yet entered, with the old number of variables.
   Form2->close();
   Form1->problem_changed();
+  graph_problem_changed(Form1);
   close();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/Simplex.h"
 
+#include <QMenu>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "ui/Option_the_programm.h"
 #include "ui/capacity_message.h"
 #include "ui/entry_cells.h"
+#include "ui/graph_window.h"
 #include "ui/results_menu.h"
 #include "ui/steps_window.h"
 #include "ui/variable_names.h"
@@ -174,6 +176,7 @@ void TForm1::Button2Click() {
   vvod_dop();
   ready_to_solve();
   problem_changed();
+  graph_problem_changed(this);
 }
 
 void TForm1::Button1Click() { solve(); }
@@ -202,6 +205,7 @@ void TForm1::solution_found(double z) {
 void TForm1::show_what_if() {}
 
 void TForm1::outcome_reached(TOutcome outcome) {
+  graph_solve_ended(this);
   steps_window_->take_last_solve();
   // The results are hidden after these two outcomes, so their boxes lead to the steps.
   const auto report_with_steps = [this](const char* text) {

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "ui/Simplex.h"
+#include "ui/graph_window.h"
 #include "ui/steps_window.h"
 
 namespace {
@@ -57,6 +58,7 @@ QMenu* build_results_menu(TForm1* form) {
     menu->clear();
     steps->setEnabled(form->steps_window()->has_steps());
     menu->addAction(steps);
+    add_graph_menu_item(menu, form);  // "График…", for two variables only
     // Then what the results grid's cells offer: cut, copy, paste, delete, copy all results.
     menu->addSeparator();
     form->StringGrid3->add_edit_actions(menu);

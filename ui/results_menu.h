@@ -1,4 +1,5 @@
-// The context menu of the main window's results: "Ход решения…" first. It opens on a right
+// The context menu of the main window's results: "Ход решения…" first, "График…" second,
+// then the cells' commands and the copy of all results. It opens on a right
 // click or the Menu key over the results grid, on Shift+F10 there (Qt gives that key no
 // meaning of its own), and on a right click over z_min. The grid stays editable: a double
 // click still edits a cell.

@@ -1,5 +1,6 @@
 #include "ui/steps_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include "toolkit/forms.h"
+#include "ui/graph_window.h"
 
 namespace {
 
@@ -165,6 +167,17 @@ TStepsWindow::TStepsWindow(QWidget* main_window) : QWidget(main_window, Qt::Dial
   notice_->setFont(bold);
   notice_->hide();
   copy_ = new QPushButton(QStringLiteral("Копировать"), this);
+  // The picture of the same solve, opened below this window; enabled as the menu item is.
+  graph_ = new QPushButton(QStringLiteral("График…"), this);
+  QAction* graph_item = graph_menu_action(main_window);
+  const auto follow_graph_item = [this, graph_item] {
+    graph_->setEnabled(graph_item->isEnabled());
+    graph_->setToolTip(graph_item->toolTip());
+  };
+  follow_graph_item();
+  connect(graph_item, &QAction::changed, this, follow_graph_item);
+  connect(graph_, &QPushButton::clicked, this,
+          [this, main_window] { open_graph_window(main_window, this); });
 
   scroll_ = new QScrollArea(this);
   content_ = new QWidget;
@@ -178,6 +191,7 @@ TStepsWindow::TStepsWindow(QWidget* main_window) : QWidget(main_window, Qt::Dial
   auto* bar = new QHBoxLayout;
   bar->addWidget(notice_);
   bar->addStretch();
+  bar->addWidget(graph_);
   bar->addWidget(copy_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);

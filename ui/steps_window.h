@@ -45,6 +45,7 @@ class TStepsWindow : public QWidget {
   QString summary_text() const;  // its lines, as plain text
   QLabel* notice() const { return notice_; }
   QPushButton* copy_button() const { return copy_; }
+  QPushButton* graph_button() const { return graph_; }
   TSolveSteps& steps() { return steps_; }
 
  protected:
@@ -78,6 +79,7 @@ class TStepsWindow : public QWidget {
 
   QLabel* notice_;
   QPushButton* copy_;
+  QPushButton* graph_;
   QScrollArea* scroll_;
   QWidget* content_;
   QLabel* summary_;
