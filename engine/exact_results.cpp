@@ -54,16 +54,23 @@ long decimal_exponent(const mpq_class& value) {
 // decimal comma; trailing zeros of the fraction are dropped.
 std::string place_digits(std::string digits, long exponent, bool negative) {
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  std::string text = negative ? "-" : "";
+  // Built by appending: GCC 12 warns of a false overlap in chains of string additions.
+  std::string text;
+  if (negative) text.push_back('-');
   const long count = static_cast<long>(digits.size());
   if (exponent >= 15 || exponent < -6) {
-    text += digits.substr(0, 1);
-    if (count > 1) text += "," + digits.substr(1);
-    return text + "e" + (exponent < 0 ? "-" : "+") + std::to_string(std::labs(exponent));
+    text.push_back(digits[0]);
+    if (count > 1) text.append(",").append(digits, 1, std::string::npos);
+    text.append(exponent < 0 ? "e-" : "e+").append(std::to_string(std::labs(exponent)));
+  } else if (exponent < 0) {
+    text.append("0,").append(static_cast<size_t>(-exponent - 1), '0').append(digits);
+  } else if (count <= exponent + 1) {
+    text.append(digits).append(static_cast<size_t>(exponent + 1 - count), '0');
+  } else {
+    text.append(digits, 0, static_cast<size_t>(exponent + 1)).push_back(',');
+    text.append(digits, static_cast<size_t>(exponent + 1), std::string::npos);
   }
-  if (exponent < 0) return text + "0," + std::string(-exponent - 1, '0') + digits;
-  if (count <= exponent + 1) return text + digits + std::string(exponent + 1 - count, '0');
-  return text + digits.substr(0, exponent + 1) + "," + digits.substr(exponent + 1);
+  return text;
 }
 
 constexpr long kSignificantDigits = 10;
