@@ -94,6 +94,7 @@ int choose_leaving_row(int col, int preferred_var) {
 }
 
 void exchange(int slot, int row) {
+  ++solve_work.pivots;
   const int leaving = problem.basis_vars[row];
   problem.basis_vars[row] = problem.free_vars[slot];
   problem.free_vars[slot] = leaving;

@@ -38,6 +38,8 @@ struct TSolveWork {
   int unbounded_var = 0;
 
   int passes = 0;
+  // Pivots made by the loop, in both phases (the benchmark prints them beside GLPK's).
+  int pivots = 0;
   // The loop's candidate failed its certificate and the exact finish decided.
   bool exact_finish_used = false;
 };
