@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anti_cycling.h"
 #include "engine/exact_linear_solve.h"
 #include "engine/problem_state.h"
 
@@ -309,8 +310,9 @@ class ExactMethod {
   // Pivots by the method's rules on cost_row until no cost is negative (returns 0) or no row
   // bounds the entering variable (returns it).
   int run_method(int cost_row, int slots, int preferred_var, int last_row) {
-    bool bland = false;
+    int degenerate_run = 0;
     for (;;) {
+      const bool bland = degenerate_run >= kDegenerateRunBeforeBland;
       const int slot = t_.entering_slot(cost_row, slots, bland);
       if (slot == 0) return 0;
       const int v = t_.slot_var(slot);
@@ -318,7 +320,7 @@ class ExactMethod {
       const int row = t_.leaving_row(v, bland, preferred_var, degenerate);
       if (row == 0) return v;
       t_.pivot(slot, row, last_row);
-      bland = degenerate;
+      degenerate_run = degenerate ? degenerate_run + 1 : 0;
     }
   }
 

@@ -109,7 +109,7 @@ int run_first_phase() {
   // One pivot of x0 into the most negative row makes every right-hand side non-negative.
   pivot(n + 1, most_negative_rhs_row(), last_row, last_col);
   settle_negative_levels();
-  solve_work.degenerate_mode = false;
+  solve_work.degenerate_run = 0;
   for (int pass = 0; pass < pass_limit; ++pass) {
     const int slot = choose_entering_slot(last_row, n + 1);
     if (slot == 0) break;
@@ -118,7 +118,7 @@ int run_first_phase() {
     pivot(slot, row, last_row, last_col);
     settle_negative_levels();
   }
-  solve_work.degenerate_mode = false;
+  solve_work.degenerate_run = 0;
   const int x0_row = row_of_basic(x0_var());
   if (x0_row != 0 && problem.tableau[x0_row][rhs_col()] > kFeasibilityTolerance) {
     solve_work.in_first_phase = false;

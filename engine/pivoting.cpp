@@ -59,20 +59,21 @@ double ratio_quotient(int i, int col) {
 }  // namespace
 
 int choose_entering_slot(int cost_row, int slots) {
-  return solve_work.degenerate_mode ? lowest_numbered_negative_slot(cost_row, slots)
-                                    : most_negative_slot(cost_row, slots);
+  return blands_rule() ? lowest_numbered_negative_slot(cost_row, slots)
+                       : most_negative_slot(cost_row, slots);
 }
 
 int choose_leaving_row(int col, int preferred_var) {
   const int m = problem.tab_rows;
+  const bool bland = blands_rule();
   int best = 0;
   double best_quotient = 0.0;
   for (int i = 1; i <= m; ++i) {
     const double quotient = ratio_quotient(i, col);
     if (quotient < 0.0) continue;
-    const bool better = best == 0 || quotient < best_quotient ||
-                        (solve_work.degenerate_mode && quotient == best_quotient &&
-                         problem.basis_vars[i] < problem.basis_vars[best]);
+    const bool better =
+        best == 0 || quotient < best_quotient ||
+        (bland && quotient == best_quotient && problem.basis_vars[i] < problem.basis_vars[best]);
     if (better) {
       best = i;
       best_quotient = quotient;
@@ -86,10 +87,11 @@ int choose_leaving_row(int col, int preferred_var) {
       }
     }
   }
-  solve_work.degenerate_mode = best_quotient == 0.0;
+  const bool degenerate = best_quotient == 0.0;
+  solve_work.degenerate_run = degenerate ? solve_work.degenerate_run + 1 : 0;
   // The level counted as 0 becomes exactly 0, or the pivot would carry its noise, times the
   // column's entries, into every other row.
-  if (solve_work.degenerate_mode) problem.tableau[best][rhs_col()] = 0.0;
+  if (degenerate) problem.tableau[best][rhs_col()] = 0.0;
   return best;
 }
 

@@ -23,9 +23,10 @@ struct TSolveWork {
   // (row m+2) are in the tableau.
   bool in_first_phase = false;
 
-  // Anti-cycling: set after a pivot that left z where it was; while set, pricing and the
-  // ratio test follow Bland's rule. Cleared by the next pivot that lowers z.
-  bool degenerate_mode = false;
+  // Anti-cycling: how many pivots in a row have left z where it was (anti_cycling.h). From
+  // kDegenerateRunBeforeBland on, pricing and the ratio test follow Bland's rule; the next
+  // pivot that lowers z sets it back to 0.
+  int degenerate_run = 0;
 
   // The floating-point loop has ended, with this outcome as its candidate (pending when it
   // gave up: the exact finish then starts from the basis it left).
