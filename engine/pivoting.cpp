@@ -26,7 +26,8 @@ int most_negative_slot(int cost_row, int slots) {
     const int var = problem.free_vars[j];
     if (!may_enter(var)) continue;
     // Compared unscaled, as the plain tableau would; dividing by a power of 2 is exact.
-    const double cost = problem.tableau[cost_row][var] / solve_work.var_scale[var];
+    const double entry = problem.tableau[cost_row][var];
+    const double cost = solve_work.scaled ? entry / solve_work.var_scale[var] : entry;
     // Less than or equal: on equal costs the higher slot wins.
     if (best == 0 || cost <= best_cost) {
       best = j;

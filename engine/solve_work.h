@@ -18,6 +18,8 @@ struct TSolveWork {
   // the floating-point loop, which undoes them when it ends.
   std::array<double, MaxDim + 1> var_scale = all_ones();
   double cost_scale = 1.0;
+  // Some scale is not 1 (the problem's numbers needed scaling).
+  bool scaled = false;
 
   // The first phase is on: x0 (column n+m+2, slot n+1 while non-basic) and its objective
   // (row m+2) are in the tableau.

@@ -14,8 +14,9 @@ void vvod_dop() {
   for (int i = 1; i <= m; ++i) {
     for (int j = 1; j <= n; ++j) problem.tableau[i][j] = problem.a_matrix[i][j];
   }
+  // The slack block is the unit matrix; written as such, it is not read back from unit_matrix.
   for (int i = 1; i <= m; ++i) {
-    for (int j = 1; j <= m; ++j) problem.tableau[i][n + j] = problem.unit_matrix[i][j];
+    for (int j = 1; j <= m; ++j) problem.tableau[i][n + j] = i == j ? 1.0 : 0.0;
   }
   for (int j = 1; j <= n; ++j) problem.tableau[m + 1][j] = problem.c_vector[j];
   for (int i = 1; i <= m; ++i) problem.tableau[i][n + m + 1] = problem.b_vector[i];
