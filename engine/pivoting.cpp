@@ -19,20 +19,29 @@ void lay_out_first_phase_objective() {
 
 namespace {
 
+// may_enter without a branch: a variable that is no slack reads an entry of equality_row that
+// it ignores.
+bool may_enter_branch_free(int var, int n, int m) {
+  const bool slack = (var > n) & (var <= n + m);
+  return !(slack & problem.equality_row[std::clamp(var - n, 0, MaxDim)]);
+}
+
 int most_negative_slot(int cost_row, int slots) {
+  const int n = problem.tab_vars;
+  const int m = problem.tab_rows;
+  const double* costs = problem.tableau[cost_row];
+  const bool scaled = solve_work.scaled;
   int best = 0;
   double best_cost = 0.0;
   for (int j = 1; j <= slots; ++j) {
     const int var = problem.free_vars[j];
-    if (!may_enter(var)) continue;
     // Compared unscaled, as the plain tableau would; dividing by a power of 2 is exact.
-    const double entry = problem.tableau[cost_row][var];
-    const double cost = solve_work.scaled ? entry / solve_work.var_scale[var] : entry;
-    // Less than or equal: on equal costs the higher slot wins.
-    if (best == 0 || cost <= best_cost) {
-      best = j;
-      best_cost = cost;
-    }
+    const double cost = scaled ? costs[var] / solve_work.var_scale[var] : costs[var];
+    // Less than or equal: on equal costs the higher slot wins. Chosen without branches, since
+    // where the least cost so far lies is what a branch predictor cannot guess.
+    const bool take = may_enter_branch_free(var, n, m) & ((best == 0) | (cost <= best_cost));
+    best = take ? j : best;
+    best_cost = take ? cost : best_cost;
   }
   return best != 0 && is_negative(problem.tableau[cost_row][problem.free_vars[best]]) ? best : 0;
 }
@@ -47,14 +56,26 @@ int lowest_numbered_negative_slot(int cost_row, int slots) {
   return best;
 }
 
-// The quotient of row i in the ratio test for column col, or -1 when the row cannot bound it.
-double ratio_quotient(int i, int col) {
-  const double entry = problem.tableau[i][col];
-  const double rhs = problem.tableau[i][rhs_col()];
-  // A zero right-hand side is a valid pivot row: skipping it lets the pivot leave the
-  // feasible region. Noise just below zero counts as zero.
-  if (entry <= kZeroTolerance || is_negative(rhs)) return -1.0;
-  return is_positive(rhs) ? rhs / entry : 0.0;
+// The quotients of rows 1..m in the ratio test for column col, -1 where a row cannot bound it.
+// Column and right-hand sides are copied out first (their entries lie a row apart), so that
+// the quotients come from one loop without branches, which vectorises.
+void ratio_quotients(int col, double quotient[]) {
+  const int m = problem.tab_rows;
+  const int c = rhs_col();
+  double entry[MaxDim + 1], rhs[MaxDim + 1];
+  for (int i = 1; i <= m; ++i) {
+    entry[i] = problem.tableau[i][col];
+    rhs[i] = problem.tableau[i][c];
+  }
+  // Every row is divided, and the quotients of rows that cannot bound the column (a division
+  // by 0 among them, which gives an infinity or NaN and no error) replaced by -1.
+  for (int i = 1; i <= m; ++i) quotient[i] = rhs[i] / entry[i];
+  for (int i = 1; i <= m; ++i) {
+    // A zero right-hand side is a valid pivot row: skipping it lets the pivot leave the
+    // feasible region. Noise just below zero counts as zero.
+    const double bounding = is_positive(rhs[i]) ? quotient[i] : 0.0;
+    quotient[i] = entry[i] <= kZeroTolerance ? -1.0 : is_negative(rhs[i]) ? -1.0 : bounding;
+  }
 }
 
 }  // namespace
@@ -67,27 +88,24 @@ int choose_entering_slot(int cost_row, int slots) {
 int choose_leaving_row(int col, int preferred_var) {
   const int m = problem.tab_rows;
   const bool bland = blands_rule();
+  double quotient[MaxDim + 1];
+  ratio_quotients(col, quotient);
   int best = 0;
   double best_quotient = 0.0;
+  int preferred_row = 0;
   for (int i = 1; i <= m; ++i) {
-    const double quotient = ratio_quotient(i, col);
-    if (quotient < 0.0) continue;
+    if (preferred_var != 0 && problem.basis_vars[i] == preferred_var) preferred_row = i;
+    if (quotient[i] < 0.0) continue;
     const bool better =
-        best == 0 || quotient < best_quotient ||
-        (bland && quotient == best_quotient && problem.basis_vars[i] < problem.basis_vars[best]);
+        best == 0 || quotient[i] < best_quotient ||
+        (bland && quotient[i] == best_quotient && problem.basis_vars[i] < problem.basis_vars[best]);
     if (better) {
       best = i;
-      best_quotient = quotient;
+      best_quotient = quotient[i];
     }
   }
   if (best == 0) return 0;
-  if (preferred_var != 0 && problem.basis_vars[best] != preferred_var) {
-    for (int i = 1; i <= m; ++i) {
-      if (problem.basis_vars[i] == preferred_var && ratio_quotient(i, col) == best_quotient) {
-        best = i;
-      }
-    }
-  }
+  if (preferred_row != 0 && quotient[preferred_row] == best_quotient) best = preferred_row;
   const bool degenerate = best_quotient == 0.0;
   solve_work.degenerate_run = degenerate ? solve_work.degenerate_run + 1 : 0;
   // The level counted as 0 becomes exactly 0, or the pivot would carry its noise, times the
@@ -101,38 +119,6 @@ void exchange(int slot, int row) {
   const int leaving = problem.basis_vars[row];
   problem.basis_vars[row] = problem.free_vars[slot];
   problem.free_vars[slot] = leaving;
-}
-
-void divide_row(int row, int col, int last_col) {
-  double* r = problem.tableau[row];
-  const double e = r[col];
-  for (int j = 1; j <= last_col; ++j) r[j] /= e;
-  r[col] = 1.0;
-}
-
-void eliminate(int row, int col, int last_row, int last_col) {
-  // Only the pivot row's nonzero columns change the other rows; basic columns other than the
-  // entering one hold 0 there, so skipping them halves the work and changes no result.
-  int nonzero[MaxDim + 1];
-  int count = 0;
-  const double* pivot_row = problem.tableau[row];
-  for (int j = 1; j <= last_col; ++j) {
-    if (j != col && pivot_row[j] != 0.0) nonzero[count++] = j;
-  }
-  // A pivot row with more than a quarter of its entries nonzero is applied whole: a plain loop
-  // over every column vectorises and beats an indexed one, and the zero entries change nothing.
-  const bool whole_rows = 4 * count > last_col;
-  for (int i = 1; i <= last_row; ++i) {
-    const double factor = problem.tableau[i][col];
-    if (i == row || factor == 0.0) continue;
-    double* target = problem.tableau[i];
-    if (whole_rows) {
-      for (int j = 1; j <= last_col; ++j) target[j] -= factor * pivot_row[j];
-    } else {
-      for (int k = 0; k < count; ++k) target[nonzero[k]] -= factor * pivot_row[nonzero[k]];
-    }
-    target[col] = 0.0;
-  }
 }
 
 void pivot(int slot, int row, int last_row, int last_col) {
