@@ -193,6 +193,9 @@ void TForm1::outcome_reached(TOutcome outcome) {
 }
 
 void TForm1::refresh() {
+  // The window is not repainted between the passes of a solve, so the grid is filled once, by
+  // the refresh that follows the solve's last pass: the user sees the same, without the cost.
+  if (!problem.solve_done) return;
   if (problem.outcome == TOutcome::infeasible || problem.outcome == TOutcome::unbounded) return;
   StringGrid3->show();
   Reshenie->show();
