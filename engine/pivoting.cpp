@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 bool may_enter(int var) {
   const int n = problem.tab_vars;
@@ -19,6 +20,27 @@ void lay_out_first_phase_objective() {
 
 namespace {
 
+// The least of key(first..last), +infinity when there is none; a NaN key is never the least.
+// Four running minima, so that no comparison waits for the one before.
+template <typename Key>
+double least_key(int first, int last, Key key) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  double least0 = kNone, least1 = kNone, least2 = kNone, least3 = kNone;
+  int k = first;
+  for (; k + 3 <= last; k += 4) {
+    const double key0 = key(k), key1 = key(k + 1), key2 = key(k + 2), key3 = key(k + 3);
+    least0 = key0 < least0 ? key0 : least0;
+    least1 = key1 < least1 ? key1 : least1;
+    least2 = key2 < least2 ? key2 : least2;
+    least3 = key3 < least3 ? key3 : least3;
+  }
+  for (; k <= last; ++k) {
+    const double key0 = key(k);
+    least0 = key0 < least0 ? key0 : least0;
+  }
+  return std::min(std::min(least0, least1), std::min(least2, least3));
+}
+
 // may_enter without a branch: a variable that is no slack reads an entry of equality_row that
 // it ignores.
 bool may_enter_branch_free(int var, int n, int m) {
@@ -26,24 +48,32 @@ bool may_enter_branch_free(int var, int n, int m) {
   return !(slack & problem.equality_row[std::clamp(var - n, 0, MaxDim)]);
 }
 
+// The slot of the smallest cost among the variables that may enter, ties to the higher slot,
+// if that cost is negative in the tableau; else 0. As a scan in slot order that lets a slot take
+// the place with a cost less than or equal to the least so far would choose, NaN included (a
+// NaN in the first slot keeps it), but as a minimum without branches and then a search for it.
 int most_negative_slot(int cost_row, int slots) {
   const int n = problem.tab_vars;
   const int m = problem.tab_rows;
-  const double* costs = problem.tableau[cost_row];
+  const double* entries = problem.tableau[cost_row];
   const bool scaled = solve_work.scaled;
-  int best = 0;
-  double best_cost = 0.0;
+  double cost[MaxDim + 1];
+  bool enterable[MaxDim + 1];
   for (int j = 1; j <= slots; ++j) {
     const int var = problem.free_vars[j];
     // Compared unscaled, as the plain tableau would; dividing by a power of 2 is exact.
-    const double cost = scaled ? costs[var] / solve_work.var_scale[var] : costs[var];
-    // Less than or equal: on equal costs the higher slot wins. Chosen without branches, since
-    // where the least cost so far lies is what a branch predictor cannot guess.
-    const bool take = may_enter_branch_free(var, n, m) & ((best == 0) | (cost <= best_cost));
-    best = take ? j : best;
-    best_cost = take ? cost : best_cost;
+    cost[j] = scaled ? entries[var] / solve_work.var_scale[var] : entries[var];
+    enterable[j] = may_enter_branch_free(var, n, m);
   }
-  return best != 0 && is_negative(problem.tableau[cost_row][problem.free_vars[best]]) ? best : 0;
+  int first = 1;
+  while (first <= slots && !enterable[first]) ++first;
+  if (first > slots || std::isnan(cost[first])) return 0;
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const double smallest =
+      least_key(first, slots, [&](int j) { return enterable[j] ? cost[j] : kNone; });
+  int best = slots;
+  while (!enterable[best] || cost[best] != smallest) --best;
+  return is_negative(entries[problem.free_vars[best]]) ? best : 0;
 }
 
 int lowest_numbered_negative_slot(int cost_row, int slots) {
@@ -78,6 +108,28 @@ void ratio_quotients(int col, double quotient[]) {
   }
 }
 
+// The row of the smallest quotient (not -1), ties to the lowest row or under Bland's rule to the
+// lowest basic variable; 0 when every quotient is -1. As a scan in row order that lets a row
+// take the place only with a smaller quotient would choose, NaN included (a NaN first row keeps
+// it), but as a minimum without branches and then a search for it.
+int smallest_quotient_row(const double quotient[], int m, bool bland) {
+  int first = 1;
+  while (first <= m && quotient[first] < 0.0) ++first;
+  if (first > m) return 0;
+  if (std::isnan(quotient[first])) return first;
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const double smallest =
+      least_key(first, m, [&](int i) { return quotient[i] >= 0.0 ? quotient[i] : kNone; });
+  int best = first;
+  while (quotient[best] != smallest) ++best;
+  if (bland) {
+    for (int i = best + 1; i <= m; ++i) {
+      if (quotient[i] == smallest && problem.basis_vars[i] < problem.basis_vars[best]) best = i;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 int choose_entering_slot(int cost_row, int slots) {
@@ -90,22 +142,14 @@ int choose_leaving_row(int col, int preferred_var) {
   const bool bland = blands_rule();
   double quotient[MaxDim + 1];
   ratio_quotients(col, quotient);
-  int best = 0;
-  double best_quotient = 0.0;
-  int preferred_row = 0;
-  for (int i = 1; i <= m; ++i) {
-    if (preferred_var != 0 && problem.basis_vars[i] == preferred_var) preferred_row = i;
-    if (quotient[i] < 0.0) continue;
-    const bool better =
-        best == 0 || quotient[i] < best_quotient ||
-        (bland && quotient[i] == best_quotient && problem.basis_vars[i] < problem.basis_vars[best]);
-    if (better) {
-      best = i;
-      best_quotient = quotient[i];
+  int best = smallest_quotient_row(quotient, m, bland);
+  if (best == 0) return 0;
+  const double best_quotient = quotient[best];
+  if (preferred_var != 0) {
+    for (int i = 1; i <= m; ++i) {
+      if (problem.basis_vars[i] == preferred_var && quotient[i] == best_quotient) best = i;
     }
   }
-  if (best == 0) return 0;
-  if (preferred_row != 0 && quotient[preferred_row] == best_quotient) best = preferred_row;
   const bool degenerate = best_quotient == 0.0;
   solve_work.degenerate_run = degenerate ? solve_work.degenerate_run + 1 : 0;
   // The level counted as 0 becomes exactly 0, or the pivot would carry its noise, times the

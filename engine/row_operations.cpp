@@ -94,8 +94,13 @@ void eliminate(int row, int col, int last_row, int last_col) {
       listed += j != col && pivot_row[j] != 0.0;
     }
   }
+  // The rows in turn downwards and upwards: a tableau a little larger than the first-level
+  // cache then finds the rows it updated last, at the end of one pass, still in the cache at
+  // the start of the next.
   TargetRows targets;
-  for (int i = 1; i <= last_row; ++i) {
+  const bool upwards = solve_work.pivots % 2 == 1;
+  for (int k = 1; k <= last_row; ++k) {
+    const int i = upwards ? last_row + 1 - k : k;
     const double factor = tableau[i][col];
     if (i == row || factor == 0.0) continue;
     targets.row[targets.count] = i;
