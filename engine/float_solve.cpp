@@ -7,6 +7,7 @@ void float_solve() {
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;
   reset_solve_work();
+  bar_equality_slacks();
   scale_tableau();
   find_feasible_start();
   record_basic_solution();

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-bool may_enter(int var) {
+void bar_equality_slacks() {
   const int n = problem.tab_vars;
-  return var <= n || var > n + problem.tab_rows || !problem.equality_row[var - n];
+  for (int i = 1; i <= problem.tab_rows; ++i) solve_work.barred[n + i] = problem.equality_row[i];
 }
 
 void lay_out_first_phase_objective() {
@@ -41,20 +41,11 @@ double least_key(int first, int last, Key key) {
   return std::min(std::min(least0, least1), std::min(least2, least3));
 }
 
-// may_enter without a branch: a variable that is no slack reads an entry of equality_row that
-// it ignores.
-bool may_enter_branch_free(int var, int n, int m) {
-  const bool slack = (var > n) & (var <= n + m);
-  return !(slack & problem.equality_row[std::clamp(var - n, 0, MaxDim)]);
-}
-
 // The slot of the smallest cost among the variables that may enter, ties to the higher slot,
 // if that cost is negative in the tableau; else 0. As a scan in slot order that lets a slot take
 // the place with a cost less than or equal to the least so far would choose, NaN included (a
 // NaN in the first slot keeps it), but as a minimum without branches and then a search for it.
 int most_negative_slot(int cost_row, int slots) {
-  const int n = problem.tab_vars;
-  const int m = problem.tab_rows;
   const double* entries = problem.tableau[cost_row];
   const bool scaled = solve_work.scaled;
   double cost[MaxDim + 1];
@@ -63,7 +54,7 @@ int most_negative_slot(int cost_row, int slots) {
     const int var = problem.free_vars[j];
     // Compared unscaled, as the plain tableau would; dividing by a power of 2 is exact.
     cost[j] = scaled ? entries[var] / solve_work.var_scale[var] : entries[var];
-    enterable[j] = may_enter_branch_free(var, n, m);
+    enterable[j] = may_enter(var);
   }
   int first = 1;
   while (first <= slots && !enterable[first]) ++first;

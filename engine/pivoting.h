@@ -28,8 +28,10 @@ void lay_out_first_phase_objective();
 // to be a cycle.
 inline bool blands_rule() { return solve_work.degenerate_run >= kDegenerateRunBeforeBland; }
 
-// An equality row's slack is fixed at 0: it may leave the basis but never enter it.
-bool may_enter(int var);
+// An equality row's slack is fixed at 0: it may leave the basis but never enter it. Marks those
+// slacks in solve_work.barred, for may_enter.
+void bar_equality_slacks();
+inline bool may_enter(int var) { return !solve_work.barred[var]; }
 
 // The slot (1..slots) whose variable enters by the current rule, reading the costs in
 // cost_row: the most negative cost (ties to the higher slot), or under Bland's rule the

@@ -44,24 +44,24 @@ int limited(int e) { return std::clamp(e, -kExponentLimit, kExponentLimit); }
 
 // Numbers between 1/16 and 2^kPlainSpread, as typed integers mostly are, are left as they are:
 // their tableau is of the size the tolerances expect, and scaling would buy nothing. Told by
-// magnitudes, which is quicker than exponents and says the same: 2^e <= |v| < 2^(e+1).
+// magnitudes, which is quicker than exponents and says the same: 2^e <= |v| < 2^(e+1). Zeros
+// and numbers that are not finite say nothing of sizes.
 bool plain_numbers(int m, int n) {
   constexpr double kSmallest = 1.0 / (1 << -kPlainLowest);
   constexpr double kBeyondLargest = 1 << (kPlainSpread + 1);
-  double smallest = kBeyondLargest, largest = 0.0;
-  auto widen = [&](const double* values, int count) {
+  constexpr double kLargestFinite = std::numeric_limits<double>::max();
+  bool outside = false;
+  auto look_at = [&](const double* values, int count) {
     for (int k = 1; k <= count; ++k) {
       const double size = std::fabs(values[k]);
-      // Zeros and numbers that are not finite say nothing of sizes.
-      const bool counts = size > 0.0 && size <= std::numeric_limits<double>::max();
-      smallest = counts && size < smallest ? size : smallest;
-      largest = counts && size > largest ? size : largest;
+      outside |= ((size > 0.0) & (size < kSmallest)) |
+                 ((size >= kBeyondLargest) & (size <= kLargestFinite));
     }
   };
-  for (int i = 1; i <= m; ++i) widen(problem.a_matrix[i], n);
-  widen(problem.b_vector, m);
-  widen(problem.c_vector, n);
-  return largest == 0.0 || (smallest >= kSmallest && largest < kBeyondLargest);
+  for (int i = 1; i <= m; ++i) look_at(problem.a_matrix[i], n);
+  look_at(problem.b_vector, m);
+  look_at(problem.c_vector, n);
+  return !outside;
 }
 
 // Multiplies every entry by the scale of its column over the scale of its row's basic

@@ -21,6 +21,10 @@ struct TSolveWork {
   // Some scale is not 1 (the problem's numbers needed scaling).
   bool scaled = false;
 
+  // barred[v]: variable v may not enter the basis, being the slack of an equality row, which
+  // is fixed at 0 (set by bar_equality_slacks at the start of the loop).
+  bool barred[MaxDim + 1] = {};
+
   // The first phase is on: x0 (column n+m+2, slot n+1 while non-basic) and its objective
   // (row m+2) are in the tableau.
   bool in_first_phase = false;
