@@ -1,15 +1,9 @@
 // The row operations of a pivot, where a solve spends most of its time. Each entry takes the
 // same arithmetic in any order of rows and in any vector width: one division, or one
 // multiplication and one subtraction, each rounded. So the processor's widest vectors may do
-// the work with every bit unchanged, as long as no fused multiply-add (rounded once) stands in
-// for the multiplication and subtraction: AVX2 clones, without FMA, where the processor has it.
+// the work with every bit unchanged (vector_clones.h).
 #include "engine/pivoting.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define ROW_OPERATION __attribute__((target_clones("avx2", "default")))
-#else
-#define ROW_OPERATION
-#endif
+#include "engine/vector_clones.h"
 
 namespace {
 
@@ -64,7 +58,7 @@ inline void subtract_from_row_at(double* __restrict target, const int* column, c
 
 }  // namespace
 
-ROW_OPERATION
+VECTOR_CLONES
 void divide_row(int row, int col, int last_col) {
   double* r = problem.tableau[row];
   const double e = r[col];
@@ -72,7 +66,7 @@ void divide_row(int row, int col, int last_col) {
   r[col] = 1.0;
 }
 
-ROW_OPERATION
+VECTOR_CLONES
 void eliminate(int row, int col, int last_row, int last_col) {
   auto& tableau = problem.tableau;
   const double* pivot_row = tableau[row];

@@ -1,11 +1,14 @@
 #include "engine/scaling.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/solve_work.h"
+#include "engine/vector_clones.h"
 
 namespace {
 
@@ -45,23 +48,27 @@ int limited(int e) { return std::clamp(e, -kExponentLimit, kExponentLimit); }
 // Numbers between 1/16 and 2^kPlainSpread, as typed integers mostly are, are left as they are:
 // their tableau is of the size the tolerances expect, and scaling would buy nothing. Told by
 // magnitudes, which is quicker than exponents and says the same: 2^e <= |v| < 2^(e+1). Zeros
-// and numbers that are not finite say nothing of sizes.
+// and numbers that are not finite say nothing of sizes. The magnitudes are compared as the
+// integers of their bits, which order like the numbers and vectorise.
+VECTOR_CLONES
 bool plain_numbers(int m, int n) {
-  constexpr double kSmallest = 1.0 / (1 << -kPlainLowest);
-  constexpr double kBeyondLargest = 1 << (kPlainSpread + 1);
-  constexpr double kLargestFinite = std::numeric_limits<double>::max();
-  bool outside = false;
+  using Bits = std::int64_t;
+  constexpr Bits kSmallest = std::bit_cast<Bits>(1.0 / (1 << -kPlainLowest));
+  constexpr Bits kBeyondLargest = std::bit_cast<Bits>(double{1 << (kPlainSpread + 1)});
+  constexpr Bits kInfinite = std::bit_cast<Bits>(std::numeric_limits<double>::infinity());
+  constexpr Bits kMagnitude = std::numeric_limits<Bits>::max();  // all but the sign bit
+  Bits outside = 0;
   auto look_at = [&](const double* values, int count) {
     for (int k = 1; k <= count; ++k) {
-      const double size = std::fabs(values[k]);
-      outside |= ((size > 0.0) & (size < kSmallest)) |
-                 ((size >= kBeyondLargest) & (size <= kLargestFinite));
+      const Bits size = std::bit_cast<Bits>(values[k]) & kMagnitude;
+      outside |=
+          ((size > 0) & (size < kSmallest)) | ((size >= kBeyondLargest) & (size < kInfinite));
     }
   };
   for (int i = 1; i <= m; ++i) look_at(problem.a_matrix[i], n);
   look_at(problem.b_vector, m);
   look_at(problem.c_vector, n);
-  return !outside;
+  return outside == 0;
 }
 
 // Multiplies every entry by the scale of its column over the scale of its row's basic
