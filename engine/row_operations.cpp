@@ -56,10 +56,8 @@ inline void subtract_from_row_at(double* __restrict target, const int* column, c
   for (int k = 0; k < count; ++k) target[column[k]] -= factor * values[k];
 }
 
-}  // namespace
-
 VECTOR_CLONES
-void divide_row(int row, int col, int last_col) {
+void divide(int row, int col, int last_col) {
   double* r = problem.tableau[row];
   const double e = r[col];
   for (int j = 1; j <= last_col; ++j) r[j] /= e;
@@ -67,7 +65,7 @@ void divide_row(int row, int col, int last_col) {
 }
 
 VECTOR_CLONES
-void eliminate(int row, int col, int last_row, int last_col) {
+void subtract_pivot_row(int row, int col, int last_row, int last_col) {
   auto& tableau = problem.tableau;
   const double* pivot_row = tableau[row];
   // Only the pivot row's nonzero columns change the other rows; basic columns other than the
@@ -120,4 +118,12 @@ void eliminate(int row, int col, int last_row, int last_col) {
     }
   }
   for (k = 0; k < targets.count; ++k) tableau[targets.row[k]][col] = 0.0;
+}
+
+}  // namespace
+
+void divide_row(int row, int col, int last_col) { divide(row, col, last_col); }
+
+void eliminate(int row, int col, int last_row, int last_col) {
+  subtract_pivot_row(row, col, last_row, last_col);
 }
