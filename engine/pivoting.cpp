@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/vector_clones.h"
+
 void bar_equality_slacks() {
   const int n = problem.tab_vars;
   for (int i = 1; i <= problem.tab_rows; ++i) solve_work.barred[n + i] = problem.equality_row[i];
@@ -80,6 +82,7 @@ int lowest_numbered_negative_slot(int cost_row, int slots) {
 // The quotients of rows 1..m in the ratio test for column col, -1 where a row cannot bound it.
 // Column and right-hand sides are copied out first (their entries lie a row apart), so that
 // the quotients come from one loop without branches, which vectorises.
+VECTOR_CLONES
 void ratio_quotients(int col, double quotient[]) {
   const int m = problem.tab_rows;
   const int c = rhs_col();
