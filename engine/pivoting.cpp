@@ -43,10 +43,10 @@ double least_key(int first, int last, Key key) {
   return std::min(std::min(least0, least1), std::min(least2, least3));
 }
 
-// The slot of the smallest cost among the variables that may enter, ties to the higher slot,
-// if that cost is negative in the tableau; else 0. As a scan in slot order that lets a slot take
-// the place with a cost less than or equal to the least so far would choose, NaN included (a
-// NaN in the first slot keeps it), but as a minimum without branches and then a search for it.
+// The slot whose variable enters by the method's rule: the least cost among the variables that
+// may enter, ties to the higher slot; 0 when that cost is not negative. Found as the minimum,
+// without branches, then the last slot that holds it: the slot where a scan in slot order that
+// moves to every cost at most the least so far ends, NaN included (a NaN met first is kept).
 int most_negative_slot(int cost_row, int slots) {
   const double* entries = problem.tableau[cost_row];
   const bool scaled = solve_work.scaled;
@@ -102,10 +102,10 @@ void ratio_quotients(int col, double quotient[]) {
   }
 }
 
-// The row of the smallest quotient (not -1), ties to the lowest row or under Bland's rule to the
-// lowest basic variable; 0 when every quotient is -1. As a scan in row order that lets a row
-// take the place only with a smaller quotient would choose, NaN included (a NaN first row keeps
-// it), but as a minimum without branches and then a search for it.
+// The row of the smallest quotient (-1 marks a row that cannot bound the column), ties to the
+// lowest row or under Bland's rule to the lowest basic variable; 0 when no row bounds it. Found
+// as the minimum, without branches, then the first row that holds it: the row where a scan in
+// row order that moves only to a smaller quotient ends, NaN included (a NaN met first is kept).
 int smallest_quotient_row(const double quotient[], int m, bool bland) {
   int first = 1;
   while (first <= m && quotient[first] < 0.0) ++first;
