@@ -61,7 +61,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glpk.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +75,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alternating_rounds.h"
 #include "bench/heap_meter.h"
 #include "engine/problem_state.h"
 #include "tests/support/engine_runner.h"
@@ -482,16 +482,12 @@ std::vector<BenchSet> MakeSets() {
   return sets;
 }
 
-// The orders of the three solves on one problem: 0 certified, 1 float loop, 2 GLPK.
-constexpr int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-
-// One round: each problem solved by the three in turn before the next problem. A solve is faster
-// right after another of ours on the same problem (the engine's arrays are in the cache) and
-// slower first on a problem, so the order changes every round and runs through all six.
+// One round: each problem solved by the three in turn (0 certified, 1 float loop, 2 GLPK) before
+// the next problem, in the round's order of the six.
 void TimeRound(benchmark::State& state, BenchSet& set, int round) {
   double certified_total = 0, float_total = 0, glpk_total = 0;
   for (BenchProblem& entry : set.problems) {
-    for (int solver : kOrders[round % 6]) {
+    for (int solver : SolverOrder(3, round)) {
       switch (solver) {
         case 0:
           entry.samples.certified.push_back(SecondsOf(solve, entry.lp));
@@ -520,16 +516,6 @@ void TimeSet(benchmark::State& state, BenchSet* set) {
     state.counters[name] =
         benchmark::Counter(state.counters[name], benchmark::Counter::kAvgIterations);
   }
-}
-
-double Minimum(const std::vector<double>& values) {
-  return *std::min_element(values.begin(), values.end());
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t half = values.size() / 2;
-  return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
 // One line of the table: times in seconds, heap in bytes.
@@ -615,17 +601,6 @@ void PrintTable(const std::vector<BenchSet>& sets) {
     if (!set.hard) continue;
     for (const BenchProblem& entry : set.problems) PrintRow(ProblemRow(entry));
   }
-}
-
-// Keeps the process on the core it runs on, so that the alternating timings share one cache
-// and one clock. Best effort: on a system that refuses, the times are still comparable.
-bool PinToCurrentCore() {
-  const int core = sched_getcpu();
-  if (core < 0) return false;
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  CPU_SET(core, &cores);
-  return sched_setaffinity(0, sizeof cores, &cores) == 0;
 }
 
 }  // namespace

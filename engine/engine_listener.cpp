@@ -5,6 +5,7 @@ TEngineListener* registered = nullptr;
 }
 
 void set_engine_listener(TEngineListener* listener) { registered = listener; }
+TEngineListener* engine_listener() { return registered; }
 
 void notify_solution_found(double z) {
   if (registered) registered->solution_found(z);

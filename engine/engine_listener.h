@@ -19,6 +19,8 @@ class TEngineListener {
 
 // Registers the listener (nullptr for none). The engine does not own it.
 void set_engine_listener(TEngineListener* listener);
+// The registered listener, nullptr when there is none.
+TEngineListener* engine_listener();
 
 // Used by the engine only.
 void notify_solution_found(double z);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/anti_cycling.h"
 #include "engine/exact_linear_solve.h"
 #include "engine/problem_state.h"
 #include "engine/solve_record.h"
@@ -177,8 +178,9 @@ class ExactMethod {
   int run_method(bool first_phase) {
     phase_one_ = first_phase;
     const int slots = first_phase ? n_ + 1 : n_;
-    bool bland = false;
+    int degenerate_run = 0;  // pivots in a row that left the objective where it was
     for (;;) {
+      const bool bland = degenerate_run >= kDegenerateRunBeforeBland;
       factor();
       solve_column(0, values_);
       const int slot = entering_slot(slots, bland);
@@ -191,7 +193,7 @@ class ExactMethod {
       record_step(first_phase ? TStepKind::first_phase : TStepKind::second_phase, slots_[slot], row,
                   bland, true);
       exchange(slot, row);
-      bland = degenerate;
+      degenerate_run = degenerate ? degenerate_run + 1 : 0;
       if (first_phase && !contains(x0_)) return 0;  // x0 left: the basis is feasible
     }
   }

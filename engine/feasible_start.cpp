@@ -119,18 +119,18 @@ int run_first_phase() {
   record_step(TStepKind::auxiliary_in, x0_var(), worst);
   pivot(n + 1, worst, last_row, last_col);
   settle_negative_levels();
-  solve_work.degenerate_mode = false;
+  solve_work.degenerate_run = 0;
   for (int pass = 0; pass < pass_limit; ++pass) {
     const int slot = choose_entering_slot(last_row, n + 1);
     if (slot == 0) break;
-    const bool bland = solve_work.degenerate_mode;
+    const bool bland = blands_rule();
     const int row = choose_leaving_row(problem.free_vars[slot], x0_var());
     if (row == 0) break;  // x0 >= 0 bounds the objective; only noise could get here
     record_step(TStepKind::first_phase, problem.free_vars[slot], row, bland);
     pivot(slot, row, last_row, last_col);
     settle_negative_levels();
   }
-  solve_work.degenerate_mode = false;
+  solve_work.degenerate_run = 0;
   const int x0_row = row_of_basic(x0_var());
   if (x0_row != 0 && problem.tableau[x0_row][rhs_col()] > kFeasibilityTolerance) {
     solve_work.in_first_phase = false;

@@ -9,6 +9,7 @@ void float_solve() {
   const int n = problem.tab_vars;
   reset_solve_work();
   clear_solve_record();
+  bar_equality_slacks();
   scale_tableau();
   find_feasible_start();
   record_basic_solution();

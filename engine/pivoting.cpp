@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-bool may_enter(int var) {
+#include "engine/vector_clones.h"
+
+void bar_equality_slacks() {
   const int n = problem.tab_vars;
-  return var <= n || var > n + problem.tab_rows || !problem.equality_row[var - n];
+  for (int i = 1; i <= problem.tab_rows; ++i) solve_work.barred[n + i] = problem.equality_row[i];
 }
 
 void lay_out_first_phase_objective() {
@@ -19,21 +22,51 @@ void lay_out_first_phase_objective() {
 
 namespace {
 
+// The least of key(first..last), +infinity when there is none; a NaN key is never the least.
+// Four running minima, so that no comparison waits for the one before.
+template <typename Key>
+double least_key(int first, int last, Key key) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  double least0 = kNone, least1 = kNone, least2 = kNone, least3 = kNone;
+  int k = first;
+  for (; k + 3 <= last; k += 4) {
+    const double key0 = key(k), key1 = key(k + 1), key2 = key(k + 2), key3 = key(k + 3);
+    least0 = key0 < least0 ? key0 : least0;
+    least1 = key1 < least1 ? key1 : least1;
+    least2 = key2 < least2 ? key2 : least2;
+    least3 = key3 < least3 ? key3 : least3;
+  }
+  for (; k <= last; ++k) {
+    const double key0 = key(k);
+    least0 = key0 < least0 ? key0 : least0;
+  }
+  return std::min(std::min(least0, least1), std::min(least2, least3));
+}
+
+// The slot whose variable enters by the method's rule: the least cost among the variables that
+// may enter, ties to the higher slot; 0 when that cost is not negative. Found as the minimum,
+// without branches, then the last slot that holds it: the slot where a scan in slot order that
+// moves to every cost at most the least so far ends, NaN included (a NaN met first is kept).
 int most_negative_slot(int cost_row, int slots) {
-  int best = 0;
-  double best_cost = 0.0;
+  const double* entries = problem.tableau[cost_row];
+  const bool scaled = solve_work.scaled;
+  double cost[MaxDim + 1];
+  bool enterable[MaxDim + 1];
   for (int j = 1; j <= slots; ++j) {
     const int var = problem.free_vars[j];
-    if (!may_enter(var)) continue;
     // Compared unscaled, as the plain tableau would; dividing by a power of 2 is exact.
-    const double cost = problem.tableau[cost_row][var] / solve_work.var_scale[var];
-    // Less than or equal: on equal costs the higher slot wins.
-    if (best == 0 || cost <= best_cost) {
-      best = j;
-      best_cost = cost;
-    }
+    cost[j] = scaled ? entries[var] / solve_work.var_scale[var] : entries[var];
+    enterable[j] = may_enter(var);
   }
-  return best != 0 && is_negative(problem.tableau[cost_row][problem.free_vars[best]]) ? best : 0;
+  int first = 1;
+  while (first <= slots && !enterable[first]) ++first;
+  if (first > slots || std::isnan(cost[first])) return 0;
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const double smallest =
+      least_key(first, slots, [&](int j) { return enterable[j] ? cost[j] : kNone; });
+  int best = slots;
+  while (!enterable[best] || cost[best] != smallest) --best;
+  return is_negative(entries[problem.free_vars[best]]) ? best : 0;
 }
 
 int lowest_numbered_negative_slot(int cost_row, int slots) {
@@ -46,89 +79,84 @@ int lowest_numbered_negative_slot(int cost_row, int slots) {
   return best;
 }
 
-// The quotient of row i in the ratio test for column col, or -1 when the row cannot bound it.
-double ratio_quotient(int i, int col) {
-  const double entry = problem.tableau[i][col];
-  const double rhs = problem.tableau[i][rhs_col()];
-  // A zero right-hand side is a valid pivot row: skipping it lets the pivot leave the
-  // feasible region. Noise just below zero counts as zero.
-  if (entry <= kZeroTolerance || is_negative(rhs)) return -1.0;
-  return is_positive(rhs) ? rhs / entry : 0.0;
+// The quotients of rows 1..m in the ratio test for column col, -1 where a row cannot bound it.
+// Column and right-hand sides are copied out first (their entries lie a row apart), so that
+// the quotients come from one loop without branches, which vectorises.
+VECTOR_CLONES
+void ratio_quotients(int col, double quotient[]) {
+  const int m = problem.tab_rows;
+  const int c = rhs_col();
+  double entry[MaxDim + 1], rhs[MaxDim + 1];
+  for (int i = 1; i <= m; ++i) {
+    entry[i] = problem.tableau[i][col];
+    rhs[i] = problem.tableau[i][c];
+  }
+  // Every row is divided, and the quotients of rows that cannot bound the column (a division
+  // by 0 among them, which gives an infinity or NaN and no error) replaced by -1.
+  for (int i = 1; i <= m; ++i) quotient[i] = rhs[i] / entry[i];
+  for (int i = 1; i <= m; ++i) {
+    // A zero right-hand side is a valid pivot row: skipping it lets the pivot leave the
+    // feasible region. Noise just below zero counts as zero.
+    const double bounding = is_positive(rhs[i]) ? quotient[i] : 0.0;
+    quotient[i] = entry[i] <= kZeroTolerance ? -1.0 : is_negative(rhs[i]) ? -1.0 : bounding;
+  }
+}
+
+// The row of the smallest quotient (-1 marks a row that cannot bound the column), ties to the
+// lowest row or under Bland's rule to the lowest basic variable; 0 when no row bounds it. Found
+// as the minimum, without branches, then the first row that holds it: the row where a scan in
+// row order that moves only to a smaller quotient ends, NaN included (a NaN met first is kept).
+int smallest_quotient_row(const double quotient[], int m, bool bland) {
+  int first = 1;
+  while (first <= m && quotient[first] < 0.0) ++first;
+  if (first > m) return 0;
+  if (std::isnan(quotient[first])) return first;
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const double smallest =
+      least_key(first, m, [&](int i) { return quotient[i] >= 0.0 ? quotient[i] : kNone; });
+  int best = first;
+  while (quotient[best] != smallest) ++best;
+  if (bland) {
+    for (int i = best + 1; i <= m; ++i) {
+      if (quotient[i] == smallest && problem.basis_vars[i] < problem.basis_vars[best]) best = i;
+    }
+  }
+  return best;
 }
 
 }  // namespace
 
 int choose_entering_slot(int cost_row, int slots) {
-  return solve_work.degenerate_mode ? lowest_numbered_negative_slot(cost_row, slots)
-                                    : most_negative_slot(cost_row, slots);
+  return blands_rule() ? lowest_numbered_negative_slot(cost_row, slots)
+                       : most_negative_slot(cost_row, slots);
 }
 
 int choose_leaving_row(int col, int preferred_var) {
   const int m = problem.tab_rows;
-  int best = 0;
-  double best_quotient = 0.0;
-  for (int i = 1; i <= m; ++i) {
-    const double quotient = ratio_quotient(i, col);
-    if (quotient < 0.0) continue;
-    const bool better = best == 0 || quotient < best_quotient ||
-                        (solve_work.degenerate_mode && quotient == best_quotient &&
-                         problem.basis_vars[i] < problem.basis_vars[best]);
-    if (better) {
-      best = i;
-      best_quotient = quotient;
-    }
-  }
+  const bool bland = blands_rule();
+  double quotient[MaxDim + 1];
+  ratio_quotients(col, quotient);
+  int best = smallest_quotient_row(quotient, m, bland);
   if (best == 0) return 0;
-  if (preferred_var != 0 && problem.basis_vars[best] != preferred_var) {
+  const double best_quotient = quotient[best];
+  if (preferred_var != 0) {
     for (int i = 1; i <= m; ++i) {
-      if (problem.basis_vars[i] == preferred_var && ratio_quotient(i, col) == best_quotient) {
-        best = i;
-      }
+      if (problem.basis_vars[i] == preferred_var && quotient[i] == best_quotient) best = i;
     }
   }
-  solve_work.degenerate_mode = best_quotient == 0.0;
+  const bool degenerate = best_quotient == 0.0;
+  solve_work.degenerate_run = degenerate ? solve_work.degenerate_run + 1 : 0;
   // The level counted as 0 becomes exactly 0, or the pivot would carry its noise, times the
   // column's entries, into every other row.
-  if (solve_work.degenerate_mode) problem.tableau[best][rhs_col()] = 0.0;
+  if (degenerate) problem.tableau[best][rhs_col()] = 0.0;
   return best;
 }
 
 void exchange(int slot, int row) {
+  ++solve_work.pivots;
   const int leaving = problem.basis_vars[row];
   problem.basis_vars[row] = problem.free_vars[slot];
   problem.free_vars[slot] = leaving;
-}
-
-void divide_row(int row, int col, int last_col) {
-  double* r = problem.tableau[row];
-  const double e = r[col];
-  for (int j = 1; j <= last_col; ++j) r[j] /= e;
-  r[col] = 1.0;
-}
-
-void eliminate(int row, int col, int last_row, int last_col) {
-  // Only the pivot row's nonzero columns change the other rows; basic columns other than the
-  // entering one hold 0 there, so skipping them halves the work and changes no result.
-  int nonzero[MaxDim + 1];
-  int count = 0;
-  const double* pivot_row = problem.tableau[row];
-  for (int j = 1; j <= last_col; ++j) {
-    if (j != col && pivot_row[j] != 0.0) nonzero[count++] = j;
-  }
-  // A pivot row with more than a quarter of its entries nonzero is applied whole: a plain loop
-  // over every column vectorises and beats an indexed one, and the zero entries change nothing.
-  const bool whole_rows = 4 * count > last_col;
-  for (int i = 1; i <= last_row; ++i) {
-    const double factor = problem.tableau[i][col];
-    if (i == row || factor == 0.0) continue;
-    double* target = problem.tableau[i];
-    if (whole_rows) {
-      for (int j = 1; j <= last_col; ++j) target[j] -= factor * pivot_row[j];
-    } else {
-      for (int k = 0; k < count; ++k) target[nonzero[k]] -= factor * pivot_row[nonzero[k]];
-    }
-    target[col] = 0.0;
-  }
 }
 
 void pivot(int slot, int row, int last_row, int last_col) {

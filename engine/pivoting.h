@@ -2,6 +2,7 @@
 // operations. Internal to the engine.
 #pragma once
 
+#include "engine/anti_cycling.h"
 #include "engine/problem_state.h"
 #include "engine/solve_work.h"
 #include "engine/tolerances.h"
@@ -23,8 +24,14 @@ inline int x0_var() { return problem.tab_vars + problem.tab_rows + 2; }
 // x0 non-basic in slot n+1; x0's column in the constraint rows is the caller's.
 void lay_out_first_phase_objective();
 
-// An equality row's slack is fixed at 0: it may leave the basis but never enter it.
-bool may_enter(int var);
+// Pricing and the ratio test follow Bland's rule: the last pivots left z unchanged long enough
+// to be a cycle.
+inline bool blands_rule() { return solve_work.degenerate_run >= kDegenerateRunBeforeBland; }
+
+// An equality row's slack is fixed at 0: it may leave the basis but never enter it. Marks those
+// slacks in solve_work.barred, for may_enter.
+void bar_equality_slacks();
+inline bool may_enter(int var) { return !solve_work.barred[var]; }
 
 // The slot (1..slots) whose variable enters by the current rule, reading the costs in
 // cost_row: the most negative cost (ties to the higher slot), or under Bland's rule the
@@ -35,8 +42,8 @@ int choose_entering_slot(int cost_row, int slots);
 // rows with a positive entry and a non-negative right-hand side (a zero one included); ties
 // go to the lowest row, or under Bland's rule to the lowest basic variable. 0 when none.
 // A row of preferred_var that ties takes the place: the first phase lets x0 leave as soon
-// as it can, so that it rarely stays basic at level 0. Records whether the pivot will leave
-// z where it is (Bland's rule then rules until z falls again).
+// as it can, so that it rarely stays basic at level 0. Counts the pivot into the run of those
+// that leave z where it is, or ends the run when it lowers z.
 int choose_leaving_row(int col, int preferred_var = 0);
 
 // Swaps the variable of `slot` into the basis at `row` and the leaving one into `slot`.

@@ -7,8 +7,11 @@
 //   engine_listener.h/.cpp   notifications to the main window
 //   solve_work.h/.cpp        the solver's own work fields, private to the engine
 //   tolerances.h             every tolerance of the floating-point path, with its unit
+//   anti_cycling.h           when Bland's rule takes over, in both simplex methods
 //   tableau.cpp              vvod_dop: the starting tableau with one slack per row
 //   pivoting.h/.cpp          pricing, ratio test and pivot shared by both phases
+//   row_operations.cpp       the pivot's row division and elimination, in vector clones
+//   vector_clones.h          AVX2 clones of the busiest loops, with the same results to the bit
 //   scaling.h/.cpp           powers of 2 that bring the tableau's entries near 1 while solving
 //   simplex_step.cpp         action1..action4 and chto_esli: one simplex step
 //   feasible_start.h/.cpp    equality rows and the first phase (a feasible basis or none)

@@ -1,19 +1,24 @@
 #include "engine/scaling.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/solve_work.h"
+#include "engine/vector_clones.h"
 
 namespace {
 
 // Exponents are kept within this range, so that a ratio of two scales stays a finite double.
 constexpr int kExponentLimit = 300;
 
-// Problems whose nonzero numbers all lie below 2^kPlainSpread (and not far below 1) keep their
+// Problems whose nonzero numbers all lie in [2^kPlainLowest, 2^(kPlainSpread+1)) keep their
 // plain tableau: the integers up to 8191, say.
 constexpr int kPlainSpread = 12;
+constexpr int kPlainLowest = -4;
 
 // No exponent: the entry is 0 (or not finite) and says nothing of sizes.
 constexpr int kNone = INT_MIN;
@@ -39,6 +44,32 @@ int geometric_middle(int count, Exponent exponent, Shift shift) {
 }
 
 int limited(int e) { return std::clamp(e, -kExponentLimit, kExponentLimit); }
+
+// Numbers between 1/16 and 2^kPlainSpread, as typed integers mostly are, are left as they are:
+// their tableau is of the size the tolerances expect, and scaling would buy nothing. Told by
+// magnitudes, which is quicker than exponents and says the same: 2^e <= |v| < 2^(e+1). Zeros
+// and numbers that are not finite say nothing of sizes. The magnitudes are compared as the
+// integers of their bits, which order like the numbers and vectorise.
+VECTOR_CLONES
+bool plain_numbers(int m, int n) {
+  using Bits = std::int64_t;
+  constexpr Bits kSmallest = std::bit_cast<Bits>(1.0 / (1 << -kPlainLowest));
+  constexpr Bits kBeyondLargest = std::bit_cast<Bits>(double{1 << (kPlainSpread + 1)});
+  constexpr Bits kInfinite = std::bit_cast<Bits>(std::numeric_limits<double>::infinity());
+  constexpr Bits kMagnitude = std::numeric_limits<Bits>::max();  // all but the sign bit
+  Bits outside = 0;
+  auto look_at = [&](const double* values, int count) {
+    for (int k = 1; k <= count; ++k) {
+      const Bits size = std::bit_cast<Bits>(values[k]) & kMagnitude;
+      outside |=
+          ((size > 0) & (size < kSmallest)) | ((size >= kBeyondLargest) & (size < kInfinite));
+    }
+  };
+  for (int i = 1; i <= m; ++i) look_at(problem.a_matrix[i], n);
+  look_at(problem.b_vector, m);
+  look_at(problem.c_vector, n);
+  return outside == 0;
+}
 
 // Multiplies every entry by the scale of its column over the scale of its row's basic
 // variable (direction 1), or the other way round (direction -1).
@@ -69,27 +100,13 @@ void rescale(int m, int n, int direction) {
 void scale_tableau() {
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;
+  if (plain_numbers(m, n)) return;  // every scale stays 1
   // Scaling by powers of 2 shifts exponents exactly, so the sizes are worked out on the
   // entries' exponents alone.
   static_assert(MaxDim <= 100, "the exponent table lives on the stack");
   int a_exp[MaxDim + 1][MaxDim + 1];
-  int low = INT_MAX, high = INT_MIN;
-  auto widen = [&](int e) {
-    if (e == kNone) return;
-    low = std::min(low, e);
-    high = std::max(high, e);
-  };
   for (int i = 1; i <= m; ++i) {
-    for (int j = 1; j <= n; ++j) widen(a_exp[i][j] = binary_exponent(problem.a_matrix[i][j]));
-    widen(binary_exponent(problem.b_vector[i]));
-  }
-  for (int j = 1; j <= n; ++j) widen(binary_exponent(problem.c_vector[j]));
-  // Numbers between 1/16 and 2^kPlainSpread, as typed integers mostly are, are left as they
-  // are: their tableau is of the size the tolerances expect, and scaling would buy nothing.
-  if (low > high || (low >= -4 && high <= kPlainSpread)) {
-    solve_work.var_scale = all_ones();
-    solve_work.cost_scale = 1.0;
-    return;
+    for (int j = 1; j <= n; ++j) a_exp[i][j] = binary_exponent(problem.a_matrix[i][j]);
   }
   // Geometric scaling, rows then columns, a few rounds: entries of one row or column that
   // differ by a factor of 1e9 end up near 1e-4.5 and 1e4.5 instead of 1e-9 and 1.
@@ -135,11 +152,14 @@ void scale_tableau() {
   for (int v = 1; v <= n + m; ++v) solve_work.var_scale[v] = std::ldexp(1.0, var_exp[v]);
   solve_work.var_scale[n + m + 1] = solve_work.var_scale[n + m + 2] = 1.0;  // b's column, x0
   solve_work.cost_scale = std::ldexp(1.0, limited(cost_exp));
+  solve_work.scaled = true;
   rescale(m, n, 1);
 }
 
 void unscale_tableau(int m, int n) {
+  if (!solve_work.scaled) return;
   rescale(m, n, -1);
   solve_work.var_scale = all_ones();
   solve_work.cost_scale = 1.0;
+  solve_work.scaled = false;
 }

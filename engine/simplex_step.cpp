@@ -52,7 +52,7 @@ void chto_esli() {
 
 void action2() {
   if (!pivot_registers_in_range()) return;
-  const bool bland = solve_work.degenerate_mode;  // the rule that priced this pass
+  const bool bland = blands_rule();  // the rule that priced this pass
   const int row = choose_leaving_row(problem.entering_var);
   if (row == 0) {
     // Nothing bounds the entering variable: z falls without limit along its column.

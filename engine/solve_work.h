@@ -18,14 +18,21 @@ struct TSolveWork {
   // the floating-point loop, which undoes them when it ends.
   std::array<double, MaxDim + 1> var_scale = all_ones();
   double cost_scale = 1.0;
+  // Some scale is not 1 (the problem's numbers needed scaling).
+  bool scaled = false;
+
+  // barred[v]: variable v may not enter the basis, being the slack of an equality row, which
+  // is fixed at 0 (set by bar_equality_slacks at the start of the loop).
+  bool barred[MaxDim + 1] = {};
 
   // The first phase is on: x0 (column n+m+2, slot n+1 while non-basic) and its objective
   // (row m+2) are in the tableau.
   bool in_first_phase = false;
 
-  // Anti-cycling: set after a pivot that left z where it was; while set, pricing and the
-  // ratio test follow Bland's rule. Cleared by the next pivot that lowers z.
-  bool degenerate_mode = false;
+  // Anti-cycling: how many pivots in a row have left z where it was (anti_cycling.h). From
+  // kDegenerateRunBeforeBland on, pricing and the ratio test follow Bland's rule; the next
+  // pivot that lowers z sets it back to 0.
+  int degenerate_run = 0;
 
   // The floating-point loop has ended, with this outcome as its candidate (pending when it
   // gave up: the exact finish then starts from the basis it left).
@@ -38,6 +45,8 @@ struct TSolveWork {
   int unbounded_var = 0;
 
   int passes = 0;
+  // Pivots made by the loop, in both phases (the benchmark prints them beside GLPK's).
+  int pivots = 0;
   // The loop's candidate failed its certificate and the exact finish decided.
   bool exact_finish_used = false;
 };

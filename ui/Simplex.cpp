@@ -1,6 +1,7 @@
 #include "ui/Simplex.h"
 
 #include <QMenu>
+#include <QSignalBlocker>
 #include <optional>
 #include <vector>
 
@@ -228,18 +229,29 @@ void TForm1::outcome_reached(TOutcome outcome) {
 }
 
 void TForm1::refresh() {
+  // The window is not repainted between the passes of a solve, so the grid is filled once, by
+  // the refresh that follows the solve's last pass: the user sees the same, without the cost.
+  if (!problem.solve_done) return;
   if (problem.outcome == TOutcome::infeasible || problem.outcome == TOutcome::unbounded) return;
   set_results_visible(true);
 
   // The row reserved for a what-if constraint is not part of the solved tableau.
   const int rows = problem.tab_rows - (problem.solution_found ? 1 : 0);
   const int vars = problem.tab_vars;
-  StringGrid3->set_col_count(rows + vars + 1);
-  StringGrid3->set_cell(0, 0, QString());
-  StringGrid3->set_cell(0, 1, QString());
-  StringGrid3->set_cell_hint(0, 1, QString());
-  for (int i = 1; i <= rows; ++i) show_variable(i, problem.basis_vars[i]);
-  for (int j = 1; j <= vars; ++j) show_variable(rows + j, problem.free_vars[j]);
+  const int cols = rows + vars + 1;
+  StringGrid3->set_col_count(cols);
+  QAbstractItemModel* cells = StringGrid3->model();
+  {
+    // The view hears of all cells at once: one relayout of the header, not one per column.
+    const QSignalBlocker quiet(cells);
+    StringGrid3->set_cell(0, 0, QString());
+    StringGrid3->set_cell(0, 1, QString());
+    StringGrid3->set_cell_hint(0, 1, QString());
+    for (int i = 1; i <= rows; ++i) show_variable(i, problem.basis_vars[i]);
+    for (int j = 1; j <= vars; ++j) show_variable(rows + j, problem.free_vars[j]);
+  }
+  emit cells->headerDataChanged(Qt::Horizontal, 0, cols - 1);
+  emit cells->dataChanged(cells->index(0, 0), cells->index(0, cols - 1));
 }
 
 void TForm1::show_variable(int col, int var) {

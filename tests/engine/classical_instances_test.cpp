@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/basis_certificate.h"
+#include "engine/certificate.h"
+#include "engine/exact_finish.h"
+#include "engine/exact_problem.h"
+#include "engine/exact_results.h"
 #include "engine/problem_state.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/glpk_reference.h"
@@ -76,6 +81,22 @@ std::vector<ClassicalCase> AllCases() {
        TOutcome::optimum,
        -1,
        {1, 0, 1, 0}},
+      // Found by a search of random integer problems: from the slack basis the method's own
+      // rules cycle on it for ever, in floating point and in exact arithmetic alike (its rows
+      // are integral, so the exact finish pivots the same tableau). Optimum -19/5.
+      {"Search_IntegralCycling",
+       {4,
+        6,
+        {{2, 28, -16, -21, 1, -16},
+         {23, -12, -13, 3, -7, -24},
+         {-11, 6, 10, 29, 5, -6},
+         {8, 6, 8, 5, 8, 0}},
+        {0, 0, 0, 6},
+        {8, 1, -4, -8, 7, 1},
+        {LE, LE, LE, LE}},
+       TOutcome::optimum,
+       -3.8,
+       {}},
       // Chvatal (1983), the first example of chapter 2: maximise 5 x1 + 4 x2 + 3 x3;
       // optimum 13 at (2, 0, 1).
       {"Chvatal1983_Chapter2",
@@ -206,9 +227,31 @@ void ExpectGlpkAgrees(const ClassicalCase& test_case) {
   }
 }
 
+// The exact method alone, from the slack basis: it ends at the same answer, proven, on the
+// problem where its rules cycle too.
+void ExpectExactFinishFromSlackBasis(const ClassicalCase& test_case) {
+  LoadIntoEngine(test_case.lp);
+  vvod_dop();
+  TExactProblem exact;
+  load_exact_problem(exact);
+  exact_finish(exact);
+  TCertificate certificate;
+  ASSERT_TRUE(certificate_of_basis(exact, certificate));
+  ASSERT_EQ(certificate.outcome, test_case.outcome);
+  EXPECT_TRUE(certificate_holds(exact, certificate));
+  if (test_case.outcome == TOutcome::optimum) {
+    mpq_class z = 0;
+    for (int j = 0; j < exact.vars; ++j) z += exact.stored_c(j) * certificate.x.at(j);
+    EXPECT_EQ(nearest_double(z), test_case.z) << z;
+  }
+}
+
 class ClassicalInstances : public testing::TestWithParam<ClassicalCase> {};
 
 TEST_P(ClassicalInstances, EndAtKnownOptimum) { ExpectKnownAnswer(GetParam()); }
+TEST_P(ClassicalInstances, ExactFinishFromSlackBasisEndsThere) {
+  ExpectExactFinishFromSlackBasis(GetParam());
+}
 TEST_P(ClassicalInstances, ExpectationAgreesWithGlpk) { ExpectGlpkAgrees(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClassicalInstances, testing::ValuesIn(AllCases()),

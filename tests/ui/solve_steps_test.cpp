@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/anti_cycling.h"
 #include "engine/exact_results.h"
 #include "engine/solve_record.h"
 #include "tests/support/engine_runner.h"
@@ -20,7 +21,9 @@ namespace {
 
 // The one place that says when Bland's rule prices a pass: after this many degenerate
 // pivots in a row within one run of the method.
-bool BlandRuleApplies(int degenerate_pivots_in_a_row) { return degenerate_pivots_in_a_row >= 1; }
+bool BlandRuleApplies(int degenerate_pivots_in_a_row) {
+  return degenerate_pivots_in_a_row >= kDegenerateRunBeforeBland;
+}
 
 // Two exact quantities the floating-point loop may not tell apart: equal to within a
 // relative 1e-6 of the larger, or both that close to 0 at the scale of their row.
