@@ -27,21 +27,6 @@
 
 namespace {
 
-// minimise -sum 2^(n-j) x_j subject to sum_{j<i} 2^(i-j+1) x_j + x_i <= 5^i.
-LpProblem KleeMintyCube(int n) {
-  LpProblem lp;
-  lp.rows = lp.vars = n;
-  lp.a.assign(n, std::vector<double>(n, 0.0));
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < i; ++j) lp.a[i][j] = std::ldexp(1.0, i - j + 1);
-    lp.a[i][i] = 1;
-    lp.b.push_back(std::pow(5.0, i + 1));
-    lp.c.push_back(-std::ldexp(1.0, n - 1 - i));
-    lp.sense.push_back(RowSense::less_equal);
-  }
-  return lp;
-}
-
 // A dense problem of the largest size, feasible by construction, that ends at an optimum.
 LpProblem LargestProblem(int rows, int vars) {
   for (std::uint64_t seed = 1;; ++seed) {

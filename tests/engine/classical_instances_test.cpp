@@ -34,21 +34,10 @@ struct ClassicalCase {
   std::vector<double> x;  // the optimal point where it is unique; empty otherwise
 };
 
-// Klee and Minty (1972), in the form with powers of 2 and 5: maximise
-// sum 2^(n-j) x_j subject to sum_{j<i} 2^(i-j+1) x_j + x_i <= 5^i. The most-negative rule
-// visits all 2^n vertices; the optimum is 5^n at x = (0, ..., 0, 5^n).
-ClassicalCase KleeMintyCube(int n) {
-  ClassicalCase klee_minty{"KleeMinty1972_n" + std::to_string(n), {}, TOutcome::optimum, 0, {}};
-  LpProblem& lp = klee_minty.lp;
-  lp.rows = lp.vars = n;
-  lp.a.assign(n, std::vector<double>(n, 0.0));
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < i; ++j) lp.a[i][j] = std::ldexp(1.0, i - j + 1);
-    lp.a[i][i] = 1;
-    lp.b.push_back(std::pow(5.0, i + 1));
-    lp.c.push_back(-std::ldexp(1.0, n - 1 - i));
-    lp.sense.push_back(LE);
-  }
+// Klee and Minty (1972): the most-negative rule visits all 2^n vertices (see lp_problem.h).
+ClassicalCase KleeMintyCase(int n) {
+  ClassicalCase klee_minty{
+      "KleeMinty1972_n" + std::to_string(n), KleeMintyCube(n), TOutcome::optimum, 0, {}};
   klee_minty.z = -std::pow(5.0, n);
   klee_minty.x.assign(n, 0.0);
   klee_minty.x[n - 1] = std::pow(5.0, n);
@@ -186,7 +175,7 @@ std::vector<ClassicalCase> AllCases() {
       // Unbounded after a first phase: minimise -x1 subject to x1 >= 2.
       {"UnboundedAfterFirstPhase", {1, 1, {{1}}, {2}, {-1}, {GE}}, TOutcome::unbounded, 0, {}},
   };
-  for (int n = 3; n <= 8; ++n) cases.push_back(KleeMintyCube(n));
+  for (int n = 3; n <= 8; ++n) cases.push_back(KleeMintyCase(n));
   return cases;
 }
 

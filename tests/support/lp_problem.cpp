@@ -170,6 +170,20 @@ LpProblem RandomProblem(const RandomRecipe& recipe) {
   return problem;
 }
 
+LpProblem KleeMintyCube(int n) {
+  LpProblem lp;
+  lp.rows = lp.vars = n;
+  lp.a.assign(n, std::vector<double>(n, 0.0));
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < i; ++j) lp.a[i][j] = std::ldexp(1.0, i - j + 1);
+    lp.a[i][i] = 1;
+    lp.b.push_back(std::pow(5.0, i + 1));
+    lp.c.push_back(-std::ldexp(1.0, n - 1 - i));
+    lp.sense.push_back(RowSense::less_equal);
+  }
+  return lp;
+}
+
 std::string Describe(const RandomRecipe& recipe) {
   std::ostringstream text;
   text << "RandomRecipe{" << recipe.seed << "u, " << recipe.rows << ", " << recipe.vars << ", "

@@ -51,6 +51,11 @@ struct RandomRecipe {
 // right-hand sides are a.x* plus or minus a slack of 0..5, a third of the slacks 0.
 LpProblem RandomProblem(const RandomRecipe& recipe);
 
+// Klee and Minty (1972), in the form with powers of 2 and 5: minimise -sum 2^(n-j) x_j subject
+// to sum_{j<i} 2^(i-j+1) x_j + x_i <= 5^i. The most negative cost visits all 2^n vertices;
+// z = -5^n at x = (0, ..., 0, 5^n).
+LpProblem KleeMintyCube(int n);
+
 std::string Describe(const RandomRecipe& recipe);
 
 // The small problems of the GLPK differential test: problem k (0..kSmallProblemsPerRowCount-1)

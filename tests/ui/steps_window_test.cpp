@@ -63,6 +63,24 @@ class StepsWindow : public MainWindowTest {
     Form1->Button1->click();
   }
 
+  // Types a problem of whole numbers into the grids and solves it.
+  void solve_as_typed(const LpProblem& lp) {
+    const auto whole = [](double v) { return QString::number(static_cast<long long>(v)); };
+    std::vector<QStringList> rows;
+    for (int i = 0; i < lp.rows; ++i) {
+      QStringList row;
+      for (double a : lp.a[i]) row << whole(a);
+      row << (lp.sense[i] == RowSense::less_equal      ? "<="
+              : lp.sense[i] == RowSense::greater_equal ? ">="
+                                                       : "=")
+          << whole(lp.b[i]);
+      rows.push_back(row);
+    }
+    QStringList objective;
+    for (double c : lp.c) objective << whole(c);
+    solve(lp.rows, lp.vars, rows, objective);
+  }
+
   void solve_example() {
     solve(2, 2, {{"1", "2", "<=", "8"}, {"3", "1", "<=", "9"}}, {"-2", "-3"});
   }
@@ -411,18 +429,7 @@ TEST_F(StepsWindow, IsANonModalDialogOfTheMainWindowAtItsRightInsideTheScreen) {
 // visits all 4,096 vertices; z = -5^12 at x12 = 5^12.
 TEST_F(StepsWindow, KleeMintyCubeShowsItsFirstAndLastTableaux) {
   constexpr int n = 12;
-  std::vector<QStringList> rows;
-  QStringList objective;
-  for (int i = 1; i <= n; ++i) {
-    QStringList row;
-    for (int j = 1; j <= n; ++j) {
-      row << (j < i ? QString::number(1 << (i - j + 1)) : j == i ? "1" : "0");
-    }
-    row << "<=" << QString::number(static_cast<long long>(std::pow(5, i)));
-    rows.push_back(row);
-    objective << QString::number(-(1 << (n - i)));
-  }
-  solve(n, n, rows, objective);
+  solve_as_typed(KleeMintyCube(n));
   open_from_menu();
   ASSERT_EQ(window()->block_count(), 3);
   EXPECT_EQ(window()->block_heading(1),
@@ -445,18 +452,7 @@ TEST_F(StepsWindow, KleeMintyCubeShowsItsFirstAndLastTableaux) {
 // scrolls into view.
 TEST_F(StepsWindow, BuildsEachTableauWhenItScrollsIntoView) {
   constexpr int n = 8;
-  std::vector<QStringList> rows;
-  QStringList objective;
-  for (int i = 1; i <= n; ++i) {
-    QStringList row;
-    for (int j = 1; j <= n; ++j) {
-      row << (j < i ? QString::number(1 << (i - j + 1)) : j == i ? "1" : "0");
-    }
-    row << "<=" << QString::number(static_cast<long long>(std::pow(5, i)));
-    rows.push_back(row);
-    objective << QString::number(-(1 << (n - i)));
-  }
-  solve(n, n, rows, objective);
+  solve_as_typed(KleeMintyCube(n));
   open_from_menu();
   ASSERT_EQ(window()->block_count(), 256);
   EXPECT_TRUE(window()->block_built(0));
