@@ -255,14 +255,8 @@ void TForm1::refresh() {
 }
 
 void TForm1::show_variable(int col, int var) {
+  // The grid is filled only once a solve has ended at an optimum, whose values are certified.
   StringGrid3->set_cell(col, 0, tk::int_text(var));
-  if (!exact_results.available) {
-    // Between the passes of a solve, before its values are certified.
-    const double value = var >= 1 && var <= MaxDim ? problem.x_values[var] : 0.0;
-    StringGrid3->set_cell(col, 1, tk::whole_text(value));
-    StringGrid3->set_cell_hint(col, 1, QString::fromUtf8(kStepsHint));
-    return;
-  }
   const mpq_class value = exact_value(var);
   StringGrid3->set_cell(col, 1, text_of(whole_number_text(value)));
   StringGrid3->set_cell_hint(
