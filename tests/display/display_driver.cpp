@@ -301,21 +301,37 @@ std::optional<unsigned long> active_window() {
   return active.front();
 }
 
-bool close_through_window_manager(unsigned long window) {
+namespace {
+
+// Sends a 32-bit client message of `type` about `window` with two data words, the first the
+// atom `first_atom` names when one is given: to the window itself, or to the root window,
+// where a window manager listens for such requests.
+bool send_client_message(unsigned long window, const char* type, const char* first_atom, long first,
+                         long second, bool to_window_manager) {
   TDisplay display;
   if (!display.get()) return false;
   XEvent event;
   std::memset(&event, 0, sizeof event);
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display.get(), "_NET_CLOSE_WINDOW", False);
+  event.xclient.message_type = XInternAtom(display.get(), type, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = CurrentTime;
-  event.xclient.data.l[1] = 2;  // the request comes from a pager or taskbar: the user
-  const Status sent = XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
-                                 SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  event.xclient.data.l[0] =
+      first_atom ? static_cast<long>(XInternAtom(display.get(), first_atom, False)) : first;
+  event.xclient.data.l[1] = second;
+  const Status sent = to_window_manager
+                          ? XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
+                                       SubstructureRedirectMask | SubstructureNotifyMask, &event)
+                          : XSendEvent(display.get(), window, False, NoEventMask, &event);
   XSync(display.get(), False);
   return sent != 0;
+}
+
+}  // namespace
+
+bool close_through_window_manager(unsigned long window) {
+  // The request comes from a pager or taskbar (source 2): the user.
+  return send_client_message(window, "_NET_CLOSE_WINDOW", nullptr, CurrentTime, 2, true);
 }
 
 QImage grab_screen(const QRect& area) {
@@ -340,20 +356,7 @@ QImage grab_screen(const QRect& area) {
 }
 
 bool request_close(unsigned long window) {
-  TDisplay display;
-  if (!display.get()) return false;
-  XEvent event;
-  std::memset(&event, 0, sizeof event);
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] =
-      static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const Status sent = XSendEvent(display.get(), window, False, NoEventMask, &event);
-  XSync(display.get(), False);
-  return sent != 0;
+  return send_client_message(window, "WM_PROTOCOLS", "WM_DELETE_WINDOW", 0, CurrentTime, false);
 }
 
 std::optional<QString> clipboard_text(std::chrono::milliseconds timeout) {
