@@ -6,7 +6,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/runtime_directory.h"
 #include "toolkit/termination.h"
-#include "ui/start_up.h"
+#include "windows/start_up.h"
 
 int main(int argc, char* argv[]) {
   const tk::TRuntimeDirectory runtime_directory;  // before Qt looks for it

@@ -2,10 +2,10 @@
 // operations. Internal to the engine.
 #pragma once
 
-#include "engine/anti_cycling.h"
 #include "engine/problem_state.h"
 #include "engine/solve_work.h"
 #include "engine/tolerances.h"
+#include "exact/anti_cycling.h"
 
 inline bool is_negative(double v) { return v < -kZeroTolerance; }
 inline bool is_positive(double v) { return v > kZeroTolerance; }

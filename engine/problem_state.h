@@ -33,11 +33,9 @@
 #pragma once
 
 #include "engine/engine_listener.h"
+#include "exact/outcome.h"
 
 inline constexpr int MaxDim = 100;
-
-// How the last solve ended.
-enum class TOutcome { pending, optimum, infeasible, unbounded };
 
 struct TProblemState {
   // Counts. entry_* describe the grids the user types into; tab_* the problem solved.

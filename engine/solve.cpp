@@ -2,12 +2,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/basis_certificate.h"
-#include "engine/certificate.h"
-#include "engine/exact_finish.h"
-#include "engine/exact_problem.h"
+#include "engine/exact_loading.h"
 #include "engine/exact_results.h"
 #include "engine/pivoting.h"
+#include "exact/basis_certificate.h"
+#include "exact/certificate.h"
+#include "exact/exact_finish.h"
 
 namespace {
 

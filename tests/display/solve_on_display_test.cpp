@@ -45,7 +45,7 @@
 #include "tests/display/display_driver.h"
 #include "tests/display/virtual_display.h"
 #include "toolkit/toolkit.h"
-#include "ui/Simplex.h"
+#include "windows/Simplex.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/basis_certificate.h"
-#include "engine/certificate.h"
-#include "engine/exact_finish.h"
-#include "engine/exact_problem.h"
+#include "engine/exact_loading.h"
 #include "engine/exact_results.h"
 #include "engine/problem_state.h"
+#include "exact/basis_certificate.h"
+#include "exact/certificate.h"
+#include "exact/exact_finish.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/glpk_reference.h"
 #include "tests/support/lp_problem.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/certificate.h"
-#include "engine/exact_problem.h"
+#include "engine/exact_loading.h"
 #include "engine/exact_results.h"
 #include "engine/problem_state.h"
 #include "engine/solve_work.h"
+#include "exact/certificate.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/certificate.h"
-#include "engine/exact_problem.h"
 #include "engine/exact_results.h"
 #include "engine/problem_state.h"
+#include "exact/certificate.h"
+#include "exact/exact_problem.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/glpk_reference.h"
 #include "tests/support/glpk_test_environment.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/certificate.h"
-#include "engine/exact_problem.h"
+#include "engine/exact_loading.h"
 #include "engine/exact_results.h"
+#include "exact/certificate.h"
 #include "fuzz/fuzzed_problem.h"
 #include "tests/support/engine_runner.h"
 

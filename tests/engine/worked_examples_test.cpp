@@ -9,7 +9,7 @@
 #include "engine/problem_state.h"
 #include "engine/solve_record.h"
 #include "engine/solve_work.h"
-#include "tests/engine/load_problem.h"
+#include "tests/support/load_problem.h"
 
 namespace {
 

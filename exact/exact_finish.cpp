@@ -1,0 +1,391 @@
+#include "exact/exact_finish.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/problem_state.h"
+#include "engine/solve_record.h"
+#include "engine/solve_work.h"
+#include "exact/anti_cycling.h"
+#include "exact/exact_linear_solve.h"
+
+namespace {
+
+// A column of the integral rows' system [A I x0] and the rational vectors of one basis: each
+// over its own positive denominator.
+struct Shared {
+  std::vector<mpz_class> num;
+  mpz_class den = 1;
+};
+
+class ExactMethod {
+ public:
+  explicit ExactMethod(const TExactProblem& p)
+      : p_(p),
+        m_(p.rows),
+        n_(p.vars),
+        x0_(n_ + m_ + 2),
+        basis_(m_ + 1),
+        slots_(n_ + 2),
+        x0_column_(m_) {}
+
+  void run() {
+    start_from_loop_basis();
+    if (const int row = pivot_out_equality_slacks(); row != 0) {
+      return propose_infeasible(row);
+    }
+    if (!values_feasible()) {
+      if (const int row = first_phase(); row != 0) return propose_infeasible(row);
+    }
+    const int unbounded = run_method(/*first_phase=*/false);
+    write_lists();
+    if (unbounded != 0) {
+      solve_work.candidate = TOutcome::unbounded;
+      solve_work.unbounded_var = unbounded;
+    } else {
+      solve_work.candidate = TOutcome::optimum;
+    }
+  }
+
+ private:
+  // --- columns ---------------------------------------------------------------------------
+  bool is_slack(int v) const { return v > n_ && v <= n_ + m_; }
+  bool may_enter(int v) const { return !is_slack(v) || !p_.equality[v - n_ - 1]; }
+
+  // Row i of variable v's column, or of b for v = 0.
+  mpz_class entry(int i, int v) const {
+    if (v == 0) return p_.b[i];
+    if (v <= n_) return p_.at(i, v - 1);
+    if (v == x0_) return x0_column_[i];
+    return v - n_ - 1 == i ? 1 : 0;
+  }
+
+  mpz_class cost(int v) const {
+    if (phase_one_) return v == x0_ ? 1 : 0;
+    return v <= n_ ? p_.cost[v - 1] : mpz_class(0);
+  }
+
+  // --- the basis and its systems ---------------------------------------------------------
+  // Splits the basis into its structural positions (decision variables and x0) and the rows
+  // whose slack is not basic, and factors the square system between them.
+  bool factor() {
+    structural_.clear();
+    tight_.clear();
+    std::vector<bool> slack_basic(m_, false);
+    for (int r = 1; r <= m_; ++r) {
+      if (is_slack(basis_[r])) {
+        slack_basic[basis_[r] - n_ - 1] = true;
+      } else {
+        structural_.push_back(r);
+      }
+    }
+    for (int i = 0; i < m_; ++i) {
+      if (!slack_basic[i]) tight_.push_back(i);
+    }
+    const int k = static_cast<int>(structural_.size());
+    if (static_cast<int>(tight_.size()) != k) return false;
+    if (k == 0) return true;
+    matrix_.clear();
+    for (int i : tight_) {
+      for (int r : structural_) matrix_.push_back(entry(i, basis_[r]));
+    }
+    return solver_.factor(k, matrix_.data());
+  }
+
+  // B^-1 times v's column (v = 0: b), by position.
+  void solve_column(int v, Shared& out) {
+    const int k = static_cast<int>(structural_.size());
+    rhs_.resize(k);
+    for (int a = 0; a < k; ++a) rhs_[a] = entry(tight_[a], v);
+    Shared part;
+    if (k > 0) solver_.solve(rhs_.data(), false, part.num, part.den);
+    out.den = part.den;
+    out.num.assign(m_ + 1, 0);
+    for (int a = 0; a < k; ++a) out.num[structural_[a]] = part.num[a];
+    for (int r = 1; r <= m_; ++r) {
+      if (!is_slack(basis_[r])) continue;
+      // A basic slack keeps what the structural columns leave of its row.
+      const int i = basis_[r] - n_ - 1;
+      mpz_class& value = out.num[r];
+      value = entry(i, v) * out.den;
+      for (int a = 0; a < k; ++a) value -= entry(i, basis_[structural_[a]]) * part.num[a];
+    }
+  }
+
+  // The multipliers y (by row) with y^T B = the basic costs: 0 on rows of basic slacks.
+  void solve_multipliers(Shared& y) {
+    const int k = static_cast<int>(structural_.size());
+    rhs_.resize(k);
+    for (int a = 0; a < k; ++a) rhs_[a] = cost(basis_[structural_[a]]);
+    Shared part;
+    if (k > 0) solver_.solve(rhs_.data(), true, part.num, part.den);
+    y.den = part.den;
+    y.num.assign(m_, 0);
+    for (int a = 0; a < k; ++a) y.num[tight_[a]] = part.num[a];
+  }
+
+  // The reduced cost of v times y's denominator. A slack's is that of the stored row's own
+  // slack, as the floating-point tableau prices it: the integral row's times its factor.
+  mpq_class reduced_cost(int v, const Shared& y) const {
+    mpz_class d = cost(v) * y.den;
+    for (int i : tight_) d -= y.num[i] * entry(i, v);
+    if (is_slack(v)) return d * p_.row_factor[v - n_ - 1];
+    return mpq_class(d);
+  }
+
+  // --- the method's rules ----------------------------------------------------------------
+  // The entering slot: the most negative reduced cost, ties to the higher slot; under Bland's
+  // rule the lowest variable number with a negative one. 0 when none is negative.
+  int entering_slot(int slots, bool bland) {
+    Shared y;
+    solve_multipliers(y);
+    int best = 0;
+    mpq_class best_cost;
+    for (int j = 1; j <= slots; ++j) {
+      const int v = slots_[j];
+      if (!may_enter(v)) continue;
+      const mpq_class d = reduced_cost(v, y);
+      if (sgn(d) >= 0) continue;
+      if (best == 0 || (bland ? v < slots_[best] : d <= best_cost)) {
+        best = j;
+        best_cost = d;
+      }
+    }
+    return best;
+  }
+
+  // The ratio test on the column `d` of the entering variable: the smallest value / entry
+  // among positive entries, ties to the lowest row (Bland: the lowest basic variable), a row
+  // of x0 that ties taking the place. 0 when no entry is positive.
+  int leaving_row(const Shared& d, bool bland, bool& degenerate) const {
+    int best = 0;
+    for (int r = 1; r <= m_; ++r) {
+      if (sgn(d.num[r]) <= 0) continue;
+      // value_r / d_r against value_best / d_best, both denominators positive and shared.
+      const int side =
+          best == 0 ? -1 : cmp(values_.num[r] * d.num[best], values_.num[best] * d.num[r]);
+      const bool tie_wins = side == 0 && ((bland && basis_[r] < basis_[best]) || basis_[r] == x0_);
+      if (side < 0 || tie_wins) best = r;
+    }
+    degenerate = best != 0 && sgn(values_.num[best]) == 0;
+    return best;
+  }
+
+  void exchange(int slot, int row) { std::swap(slots_[slot], basis_[row]); }
+
+  // Pivots by the rules until no reduced cost is negative (returns 0) or no row bounds the
+  // entering variable (returns it). The basis stays nonsingular: every pivot is on a nonzero.
+  int run_method(bool first_phase) {
+    phase_one_ = first_phase;
+    const int slots = first_phase ? n_ + 1 : n_;
+    int degenerate_run = 0;  // pivots in a row that left the objective where it was
+    for (;;) {
+      const bool bland = degenerate_run >= kDegenerateRunBeforeBland;
+      factor();
+      solve_column(0, values_);
+      const int slot = entering_slot(slots, bland);
+      if (slot == 0) return 0;
+      Shared d;
+      solve_column(slots_[slot], d);
+      bool degenerate = false;
+      const int row = leaving_row(d, bland, degenerate);
+      if (row == 0) return slots_[slot];
+      record_step(first_phase ? TStepKind::first_phase : TStepKind::second_phase, slots_[slot], row,
+                  bland, true);
+      exchange(slot, row);
+      degenerate_run = degenerate ? degenerate_run + 1 : 0;
+      if (first_phase && !contains(x0_)) return 0;  // x0 left: the basis is feasible
+    }
+  }
+
+  bool contains(int v) const {
+    return std::find(basis_.begin() + 1, basis_.end(), v) != basis_.end();
+  }
+
+  // --- the start ---------------------------------------------------------------------------
+  // The loop's lists when they form a nonsingular basis; otherwise the slack basis, into which
+  // each of the loop's basic decision variables pivots where a slack the loop had left is
+  // basic and its entry there is not 0.
+  void start_from_loop_basis() {
+    std::vector<int> seen(n_ + m_ + 1, 0);
+    bool lists_valid = true;
+    for (int r = 1; r <= m_ && lists_valid; ++r) {
+      const int v = problem.basis_vars[r];
+      lists_valid = v >= 1 && v <= n_ + m_ && seen[v]++ == 0;
+    }
+    for (int j = 1; j <= n_ && lists_valid; ++j) {
+      const int v = problem.free_vars[j];
+      lists_valid = v >= 1 && v <= n_ + m_ && seen[v]++ == 0;
+    }
+    if (lists_valid) {
+      std::copy(problem.basis_vars + 1, problem.basis_vars + m_ + 1, basis_.begin() + 1);
+      std::copy(problem.free_vars + 1, problem.free_vars + n_ + 1, slots_.begin() + 1);
+      if (factor()) return;
+    }
+    std::vector<bool> in_loop_basis(n_ + m_ + 1, false);
+    for (int r = 1; r <= m_; ++r) {
+      const int v = problem.basis_vars[r];
+      if (v >= 1 && v <= n_ + m_) in_loop_basis[v] = true;
+    }
+    record_step(TStepKind::exact_restart, 0, 0, false, true);
+    for (int r = 1; r <= m_; ++r) basis_[r] = n_ + r;
+    for (int j = 1; j <= n_; ++j) slots_[j] = j;
+    for (int j = 1; j <= n_; ++j) {
+      if (!in_loop_basis[j]) continue;
+      factor();
+      Shared d;
+      solve_column(j, d);
+      for (int r = 1; r <= m_; ++r) {
+        const int leaving = basis_[r];
+        if (is_slack(leaving) && !in_loop_basis[leaving] && sgn(d.num[r]) != 0) {
+          record_step(TStepKind::loop_basis_in, j, r, false, true);
+          exchange(j, r);  // slot j holds x_j: the decision variables have not moved yet
+          break;
+        }
+      }
+    }
+    factor();
+  }
+
+  // Row r of B^-1 (the multipliers that read row r of the tableau), by row.
+  void tableau_row(int r, Shared& u) {
+    const int k = static_cast<int>(structural_.size());
+    u.num.assign(m_, 0);
+    u.den = 1;
+    Shared part;
+    if (is_slack(basis_[r])) {
+      // e_i minus what the structural columns carry into it.
+      const int i = basis_[r] - n_ - 1;
+      rhs_.resize(k);
+      for (int a = 0; a < k; ++a) rhs_[a] = entry(i, basis_[structural_[a]]);
+      if (k > 0) solver_.solve(rhs_.data(), true, part.num, part.den);
+      u.den = part.den;
+      u.num[i] = part.den;
+      for (int a = 0; a < k; ++a) u.num[tight_[a]] = -part.num[a];
+      return;
+    }
+    rhs_.assign(k, 0);
+    const int b = static_cast<int>(std::find(structural_.begin(), structural_.end(), r) -
+                                   structural_.begin());
+    rhs_[b] = 1;
+    solver_.solve(rhs_.data(), true, part.num, part.den);
+    u.den = part.den;
+    for (int a = 0; a < k; ++a) u.num[tight_[a]] = part.num[a];
+  }
+
+  mpz_class row_entry(const Shared& u, int v) const {
+    mpz_class sum = 0;
+    for (int i = 0; i < m_; ++i) {
+      if (sgn(u.num[i]) != 0) sum += u.num[i] * entry(i, v);
+    }
+    return sum;
+  }
+
+  // Equality rows' slacks leave the basis on the first variable that may enter with a nonzero
+  // entry in their row; returns a row that reads 0 = b with b not 0.
+  int pivot_out_equality_slacks() {
+    for (int i = 0; i < m_; ++i) {
+      if (!p_.equality[i]) continue;
+      const int row = static_cast<int>(std::find(basis_.begin() + 1, basis_.end(), n_ + i + 1) -
+                                       basis_.begin());
+      if (row > m_) continue;
+      factor();
+      Shared u;
+      tableau_row(row, u);
+      int slot = 0;
+      for (int j = 1; j <= n_ && slot == 0; ++j) {
+        if (may_enter(slots_[j]) && sgn(row_entry(u, slots_[j])) != 0) slot = j;
+      }
+      if (slot != 0) {
+        record_step(TStepKind::equality_slack_out, slots_[slot], row, false, true);
+        exchange(slot, row);
+      } else if (sgn(row_entry(u, 0)) != 0) {
+        return row;
+      }
+    }
+    factor();
+    return 0;
+  }
+
+  bool values_feasible() {
+    solve_column(0, values_);
+    for (int r = 1; r <= m_; ++r) {
+      if (sgn(values_.num[r]) < 0) return false;
+    }
+    return true;
+  }
+
+  // x0's column is minus the sum of the basic columns of the rows below zero, so that it reads
+  // -1 there in the basis's tableau; entering on the most negative row makes every value
+  // non-negative. Then minimise x0; returns its row when it stays above 0.
+  int first_phase() {
+    solve_column(0, values_);
+    int worst = 0;
+    for (int i = 0; i < m_; ++i) x0_column_[i] = 0;
+    for (int r = 1; r <= m_; ++r) {
+      if (sgn(values_.num[r]) >= 0) continue;
+      for (int i = 0; i < m_; ++i) x0_column_[i] -= entry(i, basis_[r]);
+      if (worst == 0 || values_.num[r] < values_.num[worst]) worst = r;
+    }
+    slots_[n_ + 1] = x0_;
+    record_step(TStepKind::auxiliary_in, x0_, worst, false, true);
+    exchange(n_ + 1, worst);
+    run_method(/*first_phase=*/true);
+    phase_one_ = false;
+    const int row =
+        static_cast<int>(std::find(basis_.begin() + 1, basis_.end(), x0_) - basis_.begin());
+    if (row <= m_) {
+      factor();
+      solve_column(0, values_);
+      if (sgn(values_.num[row]) > 0) return row;
+      drop_basic_x0(row);
+    }
+    if (const auto slot = std::find(slots_.begin() + 1, slots_.begin() + n_ + 1, x0_);
+        slot != slots_.begin() + n_ + 1) {
+      *slot = slots_[n_ + 1];
+    }
+    factor();
+    return 0;
+  }
+
+  // x0 basic at level 0 leaves on a nonzero entry of its row, one that may enter if any.
+  void drop_basic_x0(int row) {
+    Shared u;
+    tableau_row(row, u);
+    int slot = 0;
+    for (int pass = 0; pass < 2 && slot == 0; ++pass) {
+      for (int j = 1; j <= n_ + 1 && slot == 0; ++j) {
+        const int v = slots_[j];
+        if (v != x0_ && (pass == 1 || may_enter(v)) && sgn(row_entry(u, v)) != 0) slot = j;
+      }
+    }
+    record_step(TStepKind::auxiliary_out, slots_[slot], row, false, true);
+    exchange(slot, row);
+  }
+
+  void propose_infeasible(int row) {
+    write_lists();
+    solve_work.candidate = TOutcome::infeasible;
+    solve_work.infeasible_row = row;
+  }
+
+  // x0 stays in the lists only as the proving row's variable; the certificate skips that row.
+  void write_lists() const {
+    for (int r = 1; r <= m_; ++r) problem.basis_vars[r] = basis_[r];
+    for (int j = 1; j <= n_ + 1; ++j) problem.free_vars[j] = slots_[j];
+  }
+
+  const TExactProblem& p_;
+  const int m_, n_, x0_;
+  std::vector<int> basis_, slots_;
+  std::vector<mpz_class> x0_column_;
+  bool phase_one_ = false;
+  std::vector<int> structural_, tight_;
+  std::vector<mpz_class> matrix_, rhs_;
+  TExactLinearSolver solver_;
+  Shared values_;
+};
+
+}  // namespace
+
+void exact_finish(const TExactProblem& exact) { ExactMethod(exact).run(); }

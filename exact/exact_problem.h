@@ -1,0 +1,31 @@
+// The stored problem in exact arithmetic: the numbers the windows loaded, as rationals, and
+// each row made integral. Every exact step reads this, never the floating-point tableau.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <vector>
+
+// Rows i = 0..rows-1 and variables j = 0..vars-1 (row i is the state's row i+1, variable j is
+// x(j+1)); each row a_i.x <= b_i, or = b_i where equality[i]; x >= 0; minimise c.x.
+struct TExactProblem {
+  int rows = 0;
+  int vars = 0;
+  std::vector<bool> equality;
+
+  // Row i times its integral factor (a positive rational: the least common multiple of its
+  // denominators over the greatest common divisor of what that leaves): integers with the
+  // same solutions, and small ones even where the typed numbers are 1e300 or 1e-300. A row
+  // multiplier of these rows is that of the stored row divided by the factor.
+  std::vector<mpz_class> a;  // rows x vars, row-major
+  std::vector<mpz_class> b;
+  std::vector<mpq_class> row_factor;
+  // The objective times its integral factor: c = cost / cost_factor.
+  std::vector<mpz_class> cost;
+  mpz_class cost_factor;
+
+  const mpz_class& at(int i, int j) const { return a[static_cast<size_t>(i) * vars + j]; }
+  mpq_class stored_a(int i, int j) const { return mpq_class(at(i, j)) / row_factor[i]; }
+  mpq_class stored_b(int i) const { return mpq_class(b[i]) / row_factor[i]; }
+  mpq_class stored_c(int j) const { return mpq_class(cost[j], cost_factor); }
+};

@@ -1,0 +1,321 @@
+#include "picture/graph_window.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/exact_results.h"
+#include "toolkit/forms.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("График");
+const QString kMenuItem = QStringLiteral("График…");
+const QString kOnlyTwoVariables =
+    QStringLiteral("График строится только для задачи с двумя переменными, после её решения");
+const QString kChanged = QStringLiteral("задача изменена — нажмите «Решить»");
+const QString kNotTwoVariables =
+    QStringLiteral("Решённая задача не с двумя переменными: график не строится");
+
+constexpr double kZoomStep = 1.25;     // one key press
+constexpr double kWheelBase = 1.0015;  // per eighth of a degree of the wheel
+constexpr double kPanShare = 0.1;      // of the picture's size, per arrow key
+// How far the view may zoom from its first one, either way: far enough for any detail, near
+// enough that the doubles of the picture keep their meaning.
+constexpr double kZoomLimit = 1e6;
+
+}  // namespace
+
+// --- the canvas ----------------------------------------------------------------------------------
+
+TGraphCanvas::TGraphCanvas(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setMinimumSize(160, 160);
+  setAccessibleName(kTitle);
+}
+
+void TGraphCanvas::set_picture(const TGraphPicture* picture) {
+  picture_ = picture;
+  fit();
+}
+
+void TGraphCanvas::fit() {
+  if (picture_) fitted_ = view_ = fitted_view(*picture_, size());
+  follows_fit_ = true;
+  update();
+}
+
+QString TGraphCanvas::coordinates_at(QPointF pixel) const {
+  const QPointF x = view_.to_plane(pixel);
+  // As many decimals as one pixel is worth.
+  auto text = [](double value, double scale) {
+    const int decimals = std::clamp(static_cast<int>(std::ceil(std::log10(scale))), 0, 12);
+    return QString::number(value + 0.0, 'f', decimals).replace(u'.', u',');
+  };
+  return QStringLiteral("x1 = ") + text(x.x(), view_.scale_x1) + QStringLiteral("   x2 = ") +
+         text(x.y(), view_.scale_x2);
+}
+
+void TGraphCanvas::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (picture_) {
+    paint_graph(painter, *picture_, view_);
+  } else {
+    painter.fillRect(rect(), graph_colour::outside_quadrant);
+  }
+}
+
+void TGraphCanvas::resizeEvent(QResizeEvent*) {
+  if (follows_fit_) {
+    fit();
+  } else {
+    view_.size = size();
+  }
+}
+
+void TGraphCanvas::zoom(double factor, QPointF about) {
+  if (!picture_) return;
+  const double scale = view_.scale_x1 * factor / fitted_.scale_x1;
+  if (scale > kZoomLimit || scale < 1 / kZoomLimit) return;
+  view_.zoom(factor, about);
+  follows_fit_ = false;
+  update();
+}
+
+void TGraphCanvas::pan(QPointF pixels) {
+  if (!picture_) return;
+  view_.pan(pixels);
+  follows_fit_ = false;
+  update();
+}
+
+void TGraphCanvas::wheelEvent(QWheelEvent* event) {
+  zoom(std::pow(kWheelBase, event->angleDelta().y()), event->position());
+  event->accept();
+}
+
+void TGraphCanvas::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  dragging_ = true;
+  drag_from_ = event->position();
+}
+
+void TGraphCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_) {
+    pan(event->position() - drag_from_);
+    drag_from_ = event->position();
+  }
+  if (show_pointer_ && picture_) show_pointer_(coordinates_at(event->position()));
+}
+
+void TGraphCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragging_ = false;
+}
+
+void TGraphCanvas::leaveEvent(QEvent*) {
+  if (show_pointer_) show_pointer_(QString());
+}
+
+void TGraphCanvas::keyPressEvent(QKeyEvent* event) {
+  const QPointF centre(width() / 2.0, height() / 2.0);
+  const double across = kPanShare * width(), down = kPanShare * height();
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      return zoom(kZoomStep, centre);
+    case Qt::Key_Minus:
+      return zoom(1 / kZoomStep, centre);
+    case Qt::Key_0:
+      return fit();
+    // An arrow moves the view that way over the plane: the picture moves the other way.
+    case Qt::Key_Left:
+      return pan({across, 0});
+    case Qt::Key_Right:
+      return pan({-across, 0});
+    case Qt::Key_Up:
+      return pan({0, down});
+    case Qt::Key_Down:
+      return pan({0, -down});
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+// --- the window --------------------------------------------------------------------------------
+
+TGraphWindow::TGraphWindow(QWidget* main_window) : QWidget(main_window, Qt::Dialog) {
+  setWindowTitle(kTitle);
+  setFont(tk::ui_font(11));
+  resize(480, 480);
+
+  fit_button = new QPushButton(QStringLiteral("По размеру"), this);
+  copy_button = new QPushButton(QStringLiteral("Копировать изображение"), this);
+  notice = new QLabel(this);
+  QPalette red_text = notice->palette();
+  red_text.setColor(QPalette::WindowText, graph_colour::caption);
+  notice->setPalette(red_text);
+  notice->hide();
+  canvas = new TGraphCanvas(this);
+  status = new QLabel(this);
+  status->setMinimumHeight(status->fontMetrics().height());
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(fit_button);
+  buttons->addWidget(copy_button);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addWidget(notice);
+  layout->addWidget(canvas, 1);
+  layout->addWidget(status);
+
+  connect(fit_button, &QPushButton::clicked, canvas, &TGraphCanvas::fit);
+  connect(copy_button, &QPushButton::clicked, this, &TGraphWindow::copy_image);
+  canvas->on_pointer([this](const QString& text) { status->setText(text); });
+}
+
+void TGraphWindow::show_model(const TGraphModel& model) {
+  picture_ = graph_picture(model);
+  has_picture_ = true;
+  canvas->set_picture(&picture_);
+  canvas->setAccessibleDescription(QString::fromStdString(graph_description(model)));
+  set_notice(QString());
+}
+
+void TGraphWindow::show_nothing(const QString& text) {
+  has_picture_ = false;
+  canvas->set_picture(nullptr);
+  canvas->setAccessibleDescription(text);
+  set_notice(text);
+}
+
+void TGraphWindow::set_notice(const QString& text) {
+  notice->setText(text);
+  notice->setVisible(!text.isEmpty());
+}
+
+QImage TGraphWindow::image(QSize size) const {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(graph_colour::outside_quadrant);
+  if (has_picture_) {
+    QPainter painter(&image);
+    paint_graph(painter, picture_, fitted_view(picture_, size));
+  }
+  return image;
+}
+
+void TGraphWindow::copy_image() {
+  if (!has_picture_) return;
+  QGuiApplication::clipboard()->setImage(canvas->grab().toImage());
+}
+
+// --- the main window's picture -----------------------------------------------------------------
+
+namespace {
+
+const char kKeeperName[] = "graph_keeper";
+
+// What the main window keeps of the last solve for its picture. A child of the main window, so
+// each main window has its own and it ends with it.
+class TGraphKeeper : public QObject {
+ public:
+  explicit TGraphKeeper(QWidget* main_window)
+      : QObject(main_window), action(new QAction(kMenuItem, this)) {
+    setObjectName(kKeeperName);
+    QObject::connect(action, &QAction::triggered, main_window,
+                     [main_window] { open_graph_window(main_window); });
+    follow_model();
+  }
+  // The menu item as the model allows.
+  void follow_model() {
+    action->setEnabled(model.has_value());
+    action->setToolTip(model ? QString() : kOnlyTwoVariables);
+  }
+
+  std::optional<TGraphModel> model;  // the last solve, when it ended with two variables
+  bool changed = false;              // the problem changed since
+  QPointer<TGraphWindow> window;
+  QAction* action;
+};
+
+TGraphKeeper& keeper_of(QWidget* main_window) {
+  QObject* found = main_window->findChild<QObject*>(kKeeperName, Qt::FindDirectChildrenOnly);
+  return found ? *static_cast<TGraphKeeper*>(found) : *new TGraphKeeper(main_window);
+}
+
+void place_window(QWidget* window, const QWidget* main_window, const QWidget* above) {
+  const QRect main = main_window->frameGeometry();
+  QPoint at(main.right() + 1, main.top());
+  if (above && above->isVisible()) at.setY(above->frameGeometry().bottom() + 1);
+  // Before it is first shown the window has no frame yet: take the main window's for it.
+  const QSize frame = window->size() + (main.size() - main_window->size());
+  if (const QScreen* screen = main_window->screen()) {
+    const QRect room = screen->availableGeometry();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - frame.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - frame.height())));
+  }
+  window->move(at);
+}
+
+}  // namespace
+
+QAction* graph_menu_action(QWidget* main_window) { return keeper_of(main_window).action; }
+
+void add_graph_menu_item(QMenu* menu, QWidget* main_window) {
+  menu->addAction(graph_menu_action(main_window));
+  menu->setToolTipsVisible(true);
+}
+
+void open_graph_window(QWidget* main_window, const QWidget* above) {
+  TGraphKeeper& keeper = keeper_of(main_window);
+  if (!keeper.window) {
+    keeper.window = new TGraphWindow(main_window);
+    if (keeper.model) {
+      keeper.window->show_model(*keeper.model);
+    } else {
+      keeper.window->show_nothing(kNotTwoVariables);
+    }
+    if (keeper.changed) keeper.window->set_notice(kChanged);
+  }
+  if (keeper.window->isHidden()) place_window(keeper.window, main_window, above);
+  keeper.window->show();
+  keeper.window->raise();
+  keeper.window->activateWindow();
+}
+
+void graph_solve_ended(QWidget* main_window) {
+  TGraphKeeper& keeper = keeper_of(main_window);
+  keeper.changed = false;
+  if (exact_results.problem.vars == 2) {
+    keeper.model = graph_model_of_last_solve();
+  } else {
+    keeper.model.reset();
+  }
+  keeper.follow_model();
+  if (!keeper.window) return;
+  if (keeper.model) {
+    keeper.window->show_model(*keeper.model);
+  } else {
+    keeper.window->show_nothing(kNotTwoVariables);
+  }
+}
+
+void graph_problem_changed(QWidget* main_window) {
+  TGraphKeeper& keeper = keeper_of(main_window);
+  keeper.changed = true;
+  if (keeper.window) keeper.window->set_notice(kChanged);
+}
+
+TGraphWindow* graph_window(QWidget* main_window) { return keeper_of(main_window).window; }
