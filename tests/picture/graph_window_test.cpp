@@ -61,20 +61,6 @@ class GraphWindowTest : public MainWindowTest {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
 
-  void enter_and_solve(const std::vector<QStringList>& rows, const QStringList& objective) {
-    use_counts(static_cast<int>(rows.size()), static_cast<int>(objective.size()));
-    type_problem(rows, objective);
-    Form1->Button2->click();
-    ASSERT_EQ(message_texts(), QStringList{});
-    Form1->Button1->click();
-  }
-
-  void accept_what_if(const QStringList& cells) {
-    Form1->Button_chto_esli->click();
-    for (int col = 0; col < cells.size(); ++col) Form2->Chto_esli->set_cell(col, 1, cells[col]);
-    Form2->Button1->click();
-  }
-
   // A right click (or the Menu key) on `target`, as the window system sends it: the items of
   // the menu that opens, the one named `choose` chosen, if any; then the menu closes.
   std::vector<MenuItem> use_context_menu(QWidget* target, QContextMenuEvent::Reason reason,

@@ -54,15 +54,6 @@ class StepsWindow : public MainWindowTest {
  protected:
   TStepsWindow* window() const { return Form1->steps_window(); }
 
-  void solve(int rows, int vars, const std::vector<QStringList>& constraints,
-             const QStringList& objective) {
-    use_counts(rows, vars);
-    type_problem(constraints, objective);
-    Form1->Button2->click();
-    ASSERT_EQ(message_texts(), QStringList{});
-    Form1->Button1->click();
-  }
-
   // Types a problem of whole numbers into the grids and solves it.
   void solve_as_typed(const LpProblem& lp) {
     const auto whole = [](double v) { return QString::number(static_cast<long long>(v)); };
@@ -78,11 +69,11 @@ class StepsWindow : public MainWindowTest {
     }
     QStringList objective;
     for (double c : lp.c) objective << whole(c);
-    solve(lp.rows, lp.vars, rows, objective);
+    enter_and_solve(lp.rows, lp.vars, rows, objective);
   }
 
   void solve_example() {
-    solve(2, 2, {{"1", "2", "<=", "8"}, {"3", "1", "<=", "9"}}, {"-2", "-3"});
+    enter_and_solve(2, 2, {{"1", "2", "<=", "8"}, {"3", "1", "<=", "9"}}, {"-2", "-3"});
   }
 
   // The context menu as a right click on the results grid opens it, its first item.
@@ -215,7 +206,7 @@ TEST_F(StepsWindow, CopiesEveryTableauAsTabSeparatedText) {
 
 TEST_F(StepsWindow, AGreaterOrEqualRowTakesAFirstPhaseAndItsDualValueIsForBAsTyped) {
   // minimise x1 + x2 with x1 + x2 >= 2: one more unit of b costs one more unit of z.
-  solve(1, 2, {{"1", "1", ">=", "2"}}, {"1", "1"});
+  enter_and_solve(1, 2, {{"1", "1", ">=", "2"}}, {"1", "1"});
   open_from_menu();
   ASSERT_EQ(window()->block_count(), 3);
   EXPECT_TRUE(window()->block_heading(0).startsWith(
@@ -248,7 +239,7 @@ class WithoutAMinimum : public StepsWindow, public testing::WithParamInterface<F
 
 TEST_P(WithoutAMinimum, TheMessageLeadsToTheStepsAndTheirProof) {
   const FailedCase& c = GetParam();
-  solve(static_cast<int>(c.constraints.size()), 2, c.constraints, c.objective);
+  enter_and_solve(static_cast<int>(c.constraints.size()), 2, c.constraints, c.objective);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].action_caption, "Ход решения…");
   ASSERT_TRUE(messages[0].action);
@@ -485,7 +476,7 @@ TEST_F(StepsWindow, EndWhereTheMainWindowDoesOnTheDifferentialProblems) {
       QStringList objective;
       for (double c : lp.c) objective << QString::number(c);
       messages.clear();
-      solve(lp.rows, lp.vars, constraints, objective);
+      enter_and_solve(lp.rows, lp.vars, constraints, objective);
       if (problem.outcome != TOutcome::optimum) continue;
       ++optima;
       const std::optional<TStepTableau> last = window()->steps().final_tableau_from_basis();

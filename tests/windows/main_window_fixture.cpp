@@ -61,6 +61,28 @@ void MainWindowTest::type_problem(const std::vector<QStringList>& rows,
   }
 }
 
+void MainWindowTest::enter_and_solve(int rows, int vars,
+                                     const std::vector<QStringList>& constraints,
+                                     const QStringList& objective) {
+  use_counts(rows, vars);
+  type_problem(constraints, objective);
+  Form1->Button2->click();
+  ASSERT_EQ(message_texts(), QStringList{});
+  Form1->Button1->click();
+}
+
+void MainWindowTest::enter_and_solve(const std::vector<QStringList>& constraints,
+                                     const QStringList& objective) {
+  enter_and_solve(static_cast<int>(constraints.size()), static_cast<int>(objective.size()),
+                  constraints, objective);
+}
+
+void MainWindowTest::accept_what_if(const QStringList& cells) {
+  Form1->Button_chto_esli->click();
+  for (int col = 0; col < cells.size(); ++col) Form2->Chto_esli->set_cell(col, 1, cells[col]);
+  Form2->Button1->click();
+}
+
 QStringList MainWindowTest::window_snapshot() const {
   QStringList lines;
   const std::pair<const char*, const QWidget*> components[] = {

@@ -36,6 +36,15 @@ class MainWindowTest : public ::testing::Test {
   // Types one constraint row per entry of `rows` (coefficients, sign, b) and the objective.
   void type_problem(const std::vector<QStringList>& rows, const QStringList& objective);
 
+  // Sets the counts, types the problem, enters it (with no message about a cell) and presses
+  // "Решить"; without counts, those of the rows and the objective given.
+  void enter_and_solve(int rows, int vars, const std::vector<QStringList>& constraints,
+                       const QStringList& objective);
+  void enter_and_solve(const std::vector<QStringList>& constraints, const QStringList& objective);
+
+  // Opens the what-if window, types `cells` (coefficients, then b) and presses "Принять".
+  void accept_what_if(const QStringList& cells);
+
   // What the main window shows: which components are visible, the captions, and every cell
   // and tooltip of the results grid.
   QStringList window_snapshot() const;

@@ -33,15 +33,6 @@ struct SolvedCase {
 
 class Solving : public MainWindowTest {
  protected:
-  void enter_and_solve(int rows, int vars, const std::vector<QStringList>& constraints,
-                       const QStringList& objective) {
-    use_counts(rows, vars);
-    type_problem(constraints, objective);
-    Form1->Button2->click();
-    ASSERT_EQ(message_texts(), QStringList{});
-    Form1->Button1->click();
-  }
-
   // A second press of "Решить" leaves the window and the state as they are.
   void expect_second_solve_changes_nothing() {
     const QStringList shown = window_snapshot();

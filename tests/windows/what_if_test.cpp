@@ -16,26 +16,11 @@ const QStringList kExampleObjective = {"-2", "-3"};
 
 class WhatIf : public MainWindowTest {
  protected:
-  void enter_and_solve(int rows, int vars, const std::vector<QStringList>& constraints,
-                       const QStringList& objective) {
-    use_counts(rows, vars);
-    type_problem(constraints, objective);
-    Form1->Button2->click();
-    Form1->Button1->click();
-  }
-
   void solve_example() {
     enter_and_solve(2, 2, kExample, kExampleObjective);
     ASSERT_EQ(message_texts(), QStringList{});
     ASSERT_EQ(Form1->z_min->caption(), "z_min = -13");
     ASSERT_EQ(problem.tab_rows, 3);
-  }
-
-  // Opens the what-if window, types `cells` (coefficients, then b) and accepts.
-  void add_constraint(const QStringList& cells) {
-    Form1->Button_chto_esli->click();
-    for (int col = 0; col < cells.size(); ++col) Form2->Chto_esli->set_cell(col, 1, cells[col]);
-    Form2->Button1->click();
   }
 
   QStringList buttons() const { return window_snapshot().mid(0, 6); }
@@ -142,7 +127,7 @@ TEST_F(WhatIf, ARefusedCellShowsTheConversionErrorAndKeepsTheWindowOpen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cells.join(u' ').toStdString());
     messages.clear();
-    add_constraint(c.cells);
+    accept_what_if(c.cells);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, tk::TMessageKind::error);
     EXPECT_EQ(messages[0].text, "'" + c.refused + "' is not a valid floating point value");
@@ -183,7 +168,7 @@ TEST_F(WhatIf, DecimalCommaAndPointAreBothAccepted) {
     type_problem(kExample, kExampleObjective);
     Form1->Button2->click();
     Form1->Button1->click();
-    add_constraint({c.text, c.text, c.text});
+    accept_what_if({c.text, c.text, c.text});
     EXPECT_EQ(message_texts(), QStringList{});
     EXPECT_EQ(problem.a_matrix[3][1], c.value);
     EXPECT_EQ(problem.a_matrix[3][2], c.value);
@@ -210,17 +195,17 @@ TEST_F(WhatIf, CancelKeepsTheResultsAndTheReservedRow) {
   // constraint.
   Form1->Button_chto_esli->click();
   EXPECT_EQ(grid_texts(*Form2->Chto_esli), (QStringList{"x1|x2|b", "||"}));
-  add_constraint({"1", "0", "1"});
+  accept_what_if({"1", "0", "1"});
   Form1->Button1->click();
   EXPECT_EQ(Form1->z_min->caption(), "z_min = -12");
 }
 
 TEST_F(WhatIf, ASecondConstraintGoesOnTopOfTheFirst) {
   solve_example();
-  add_constraint({"1", "0", "1"});
+  accept_what_if({"1", "0", "1"});
   Form1->Button1->click();
   ASSERT_EQ(Form1->z_min->caption(), "z_min = -12");
-  add_constraint({"0", "1", "3"});  // x2 <= 3
+  accept_what_if({"0", "1", "3"});  // x2 <= 3
   EXPECT_EQ(message_texts(), QStringList{});
   EXPECT_EQ(buttons(), kAccepted);
   EXPECT_EQ(Form1->StringGrid1->row_count(), 5);
@@ -244,7 +229,7 @@ TEST_F(WhatIf, ABoundAfterAnUnboundedOutcomeIsSolved) {
   ASSERT_EQ(message_texts(), QStringList{"Целевая функция не ограничена снизу: минимума нет"});
   ASSERT_FALSE(Form1->Button_chto_esli->isHidden());
   messages.clear();
-  add_constraint({"1", "0", "4"});  // x1 <= 4
+  accept_what_if({"1", "0", "4"});  // x1 <= 4
   EXPECT_EQ(message_texts(), QStringList{});
   EXPECT_EQ(buttons(), kAccepted);
   Form1->Button1->click();
@@ -283,7 +268,7 @@ TEST_P(WhatIfCapacity, AConstraintThatWouldOutgrowTheEngineIsRefusedBeforeAnythi
 
   QStringList cells(c.vars + 1, "0");
   cells[0] = "1";
-  add_constraint(cells);
+  accept_what_if(cells);
   if (c.fits) {
     EXPECT_EQ(message_texts(), QStringList{});
     EXPECT_TRUE(Form2->isHidden());
@@ -321,7 +306,7 @@ TEST_F(WhatIf, HugeExactMinimumIsShownWholeAndCutShortInTheLabel) {
   enter_and_solve(1, 1, {{"1", ">=", "0"}}, {"-1"});  // unbounded: the what-if row bounds x1
   ASSERT_EQ(message_texts().size(), 1);
   messages.clear();
-  add_constraint({"1", "1e300"});
+  accept_what_if({"1", "1e300"});
   Form1->Button1->click();
   ASSERT_EQ(message_texts(), QStringList{});
   const QString whole = "-1" + QString(300, '0');
