@@ -10,12 +10,6 @@
 inline bool is_negative(double v) { return v < -kZeroTolerance; }
 inline bool is_positive(double v) { return v > kZeroTolerance; }
 
-// A solve of m rows and n variables stays inside the arrays: rows 1..m+2, columns 1..n+m+2,
-// and n+1 slots while the first phase's x0 is non-basic.
-inline bool solve_fits(int m, int n) {
-  return m >= 1 && n >= 1 && m + 2 <= MaxDim && n + m + 2 <= MaxDim;
-}
-
 // Column of the right-hand sides and number (= column) of the first phase's x0.
 inline int rhs_col() { return problem.tab_vars + problem.tab_rows + 1; }
 inline int x0_var() { return problem.tab_vars + problem.tab_rows + 2; }

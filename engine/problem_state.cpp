@@ -1,7 +1,5 @@
 #include "engine/problem_state.h"
 
-#include "engine/pivoting.h"
-
 TProblemState problem;
 
 bool problem_fits(int rows, int vars) {

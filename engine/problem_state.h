@@ -7,7 +7,6 @@
 //   engine_listener.h/.cpp   notifications to the main window
 //   solve_work.h/.cpp        the solver's own work fields, private to the engine
 //   tolerances.h             every tolerance of the floating-point path, with its unit
-//   anti_cycling.h           when Bland's rule takes over, in both simplex methods
 //   tableau.cpp              vvod_dop: the starting tableau with one slack per row
 //   pivoting.h/.cpp          pricing, ratio test and pivot shared by both phases
 //   row_operations.cpp       the pivot's row division and elimination, in vector clones
@@ -16,13 +15,12 @@
 //   simplex_step.cpp         action1..action4 and chto_esli: one simplex step
 //   feasible_start.h/.cpp    equality rows and the first phase (a feasible basis or none)
 //   float_solve.cpp          the floating-point loop: a candidate basis and outcome
-//   exact_problem.h/.cpp     the stored problem as exact rationals and integral rows
-//   exact_linear_solve.h/.cpp  square integer systems solved exactly (p-adic lifting)
-//   certificate.h/.cpp       the certificates of the three outcomes and their exact check
-//   basis_certificate.h/.cpp the certificate that a basis claims, worked out exactly
-//   exact_finish.h/.cpp      the exact simplex method, where a certificate failed
-//   exact_results.h/.cpp     the certified values as rationals, and their texts
+//   exact_loading.h/.cpp     the stored problem read into exact rationals (exact/exact_problem.h)
+//   exact_judge.h/.cpp       the state's basis handed to the exact layer and its verdict back
+//   exact_results.h/.cpp     the certified values as rationals
 //   solve.cpp                solve: the loop, the certificate, the exact finish, the outcome
+// The judge itself (the certificates and their check, the exact finish, the exact linear
+// solver, when Bland's rule takes over in both methods) is the exact layer, in exact/.
 //
 // Tableau layout, with m = tab_rows and n = tab_vars:
 //   rows 1..m constraints, row m+1 the objective, row m+2 the first phase's objective;
@@ -93,6 +91,12 @@ bool problem_fits(int rows, int vars);
 // least 1), for the windows' messages: m + n + 3 columns (slacks, b, x0, the reserved row's
 // slack) and m + 3 rows must fit MaxDim.
 inline constexpr int MaxRowsPlusVars = MaxDim - 3;
+
+// A solve of m rows and n variables stays inside the arrays: rows 1..m+2, columns 1..n+m+2,
+// and n+1 slots while the first phase's x0 is non-basic.
+inline bool solve_fits(int m, int n) {
+  return m >= 1 && n >= 1 && m + 2 <= MaxDim && n + m + 2 <= MaxDim;
+}
 
 // Builds the starting tableau from a_matrix, b_vector and c_vector: slacks basic, decision
 // variables in their own slots. Leaves flags, registers and x_values alone.

@@ -2,12 +2,11 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/exact_judge.h"
 #include "engine/exact_loading.h"
 #include "engine/exact_results.h"
 #include "engine/pivoting.h"
-#include "exact/basis_certificate.h"
 #include "exact/certificate.h"
-#include "exact/exact_finish.h"
 
 namespace {
 
@@ -53,10 +52,10 @@ void settle_outcome() {
   TExactProblem& exact = exact_results.problem;
   load_exact_problem(exact);
   TCertificate& certificate = exact_results.certificate;
-  if (!certificate_of_basis(exact, certificate) || !certificate_holds(exact, certificate)) {
+  if (!certificate_of_state_basis(exact, certificate) || !certificate_holds(exact, certificate)) {
     solve_work.exact_finish_used = true;
-    exact_finish(exact);
-    if (!certificate_of_basis(exact, certificate) || !certificate_holds(exact, certificate)) {
+    exact_finish_from_state(exact);
+    if (!certificate_of_state_basis(exact, certificate) || !certificate_holds(exact, certificate)) {
       // The exact method ends in a basis that proves its outcome; an unproven one is never
       // shown.
       std::fputs("simplex: the exact method's certificate failed its check\n", stderr);

@@ -18,8 +18,8 @@
 
 #include <vector>
 
-#include "engine/problem_state.h"
 #include "exact/exact_problem.h"
+#include "exact/outcome.h"
 
 // Rationals with one shared denominator: value k is numerators[k] / denominator, and the
 // denominator is positive.

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/problem_state.h"
-#include "engine/solve_record.h"
-#include "engine/solve_work.h"
 #include "exact/anti_cycling.h"
-#include "exact/exact_linear_solve.h"
+#include "exact/basis_systems.h"
 
 namespace {
 
@@ -20,8 +17,10 @@ struct Shared {
 
 class ExactMethod {
  public:
-  explicit ExactMethod(const TExactProblem& p)
+  ExactMethod(const TExactProblem& p, TExactBasis& start, TExactStepSink record_step)
       : p_(p),
+        lists_(start),
+        record_step_(record_step),
         m_(p.rows),
         n_(p.vars),
         x0_(n_ + m_ + 2),
@@ -40,10 +39,10 @@ class ExactMethod {
     const int unbounded = run_method(/*first_phase=*/false);
     write_lists();
     if (unbounded != 0) {
-      solve_work.candidate = TOutcome::unbounded;
-      solve_work.unbounded_var = unbounded;
+      lists_.outcome = TOutcome::unbounded;
+      lists_.unbounded_var = unbounded;
     } else {
-      solve_work.candidate = TOutcome::optimum;
+      lists_.outcome = TOutcome::optimum;
     }
   }
 
@@ -69,66 +68,50 @@ class ExactMethod {
   // Splits the basis into its structural positions (decision variables and x0) and the rows
   // whose slack is not basic, and factors the square system between them.
   bool factor() {
-    structural_.clear();
-    tight_.clear();
-    std::vector<bool> slack_basic(m_, false);
-    for (int r = 1; r <= m_; ++r) {
-      if (is_slack(basis_[r])) {
-        slack_basic[basis_[r] - n_ - 1] = true;
-      } else {
-        structural_.push_back(r);
-      }
-    }
-    for (int i = 0; i < m_; ++i) {
-      if (!slack_basic[i]) tight_.push_back(i);
-    }
-    const int k = static_cast<int>(structural_.size());
-    if (static_cast<int>(tight_.size()) != k) return false;
-    if (k == 0) return true;
-    matrix_.clear();
-    for (int i : tight_) {
-      for (int r : structural_) matrix_.push_back(entry(i, basis_[r]));
-    }
-    return solver_.factor(k, matrix_.data());
+    systems_.split(n_, m_, basis_.data());
+    return systems_.factor([this](int i, int v) { return entry(i, v); });
   }
 
   // B^-1 times v's column (v = 0: b), by position.
   void solve_column(int v, Shared& out) {
-    const int k = static_cast<int>(structural_.size());
+    const std::vector<int>& structural = systems_.structural_rows();
+    const std::vector<int>& tight = systems_.tight();
+    const int k = systems_.order();
     rhs_.resize(k);
-    for (int a = 0; a < k; ++a) rhs_[a] = entry(tight_[a], v);
+    for (int a = 0; a < k; ++a) rhs_[a] = entry(tight[a], v);
     Shared part;
-    if (k > 0) solver_.solve(rhs_.data(), false, part.num, part.den);
+    systems_.solve(rhs_.data(), false, part.num, part.den);
     out.den = part.den;
     out.num.assign(m_ + 1, 0);
-    for (int a = 0; a < k; ++a) out.num[structural_[a]] = part.num[a];
+    for (int a = 0; a < k; ++a) out.num[structural[a]] = part.num[a];
     for (int r = 1; r <= m_; ++r) {
       if (!is_slack(basis_[r])) continue;
       // A basic slack keeps what the structural columns leave of its row.
       const int i = basis_[r] - n_ - 1;
       mpz_class& value = out.num[r];
       value = entry(i, v) * out.den;
-      for (int a = 0; a < k; ++a) value -= entry(i, basis_[structural_[a]]) * part.num[a];
+      for (int a = 0; a < k; ++a) value -= entry(i, basis_[structural[a]]) * part.num[a];
     }
   }
 
   // The multipliers y (by row) with y^T B = the basic costs: 0 on rows of basic slacks.
   void solve_multipliers(Shared& y) {
-    const int k = static_cast<int>(structural_.size());
+    const std::vector<int>& tight = systems_.tight();
+    const int k = systems_.order();
     rhs_.resize(k);
-    for (int a = 0; a < k; ++a) rhs_[a] = cost(basis_[structural_[a]]);
+    for (int a = 0; a < k; ++a) rhs_[a] = cost(systems_.structural_vars()[a]);
     Shared part;
-    if (k > 0) solver_.solve(rhs_.data(), true, part.num, part.den);
+    systems_.solve(rhs_.data(), true, part.num, part.den);
     y.den = part.den;
     y.num.assign(m_, 0);
-    for (int a = 0; a < k; ++a) y.num[tight_[a]] = part.num[a];
+    for (int a = 0; a < k; ++a) y.num[tight[a]] = part.num[a];
   }
 
   // The reduced cost of v times y's denominator. A slack's is that of the stored row's own
   // slack, as the floating-point tableau prices it: the integral row's times its factor.
   mpq_class reduced_cost(int v, const Shared& y) const {
     mpz_class d = cost(v) * y.den;
-    for (int i : tight_) d -= y.num[i] * entry(i, v);
+    for (int i : systems_.tight()) d -= y.num[i] * entry(i, v);
     if (is_slack(v)) return d * p_.row_factor[v - n_ - 1];
     return mpq_class(d);
   }
@@ -190,8 +173,8 @@ class ExactMethod {
       bool degenerate = false;
       const int row = leaving_row(d, bland, degenerate);
       if (row == 0) return slots_[slot];
-      record_step(first_phase ? TStepKind::first_phase : TStepKind::second_phase, slots_[slot], row,
-                  bland, true);
+      record_step_(first_phase ? TStepKind::first_phase : TStepKind::second_phase, slots_[slot],
+                   row, bland);
       exchange(slot, row);
       degenerate_run = degenerate ? degenerate_run + 1 : 0;
       if (first_phase && !contains(x0_)) return 0;  // x0 left: the basis is feasible
@@ -207,27 +190,30 @@ class ExactMethod {
   // each of the loop's basic decision variables pivots where a slack the loop had left is
   // basic and its entry there is not 0.
   void start_from_loop_basis() {
+    // Lists too short name no basis: their missing places read 0.
+    if (lists_.basic.size() < basis_.size()) lists_.basic.resize(basis_.size(), 0);
+    if (lists_.nonbasic.size() < slots_.size()) lists_.nonbasic.resize(slots_.size(), 0);
     std::vector<int> seen(n_ + m_ + 1, 0);
     bool lists_valid = true;
     for (int r = 1; r <= m_ && lists_valid; ++r) {
-      const int v = problem.basis_vars[r];
+      const int v = lists_.basic[r];
       lists_valid = v >= 1 && v <= n_ + m_ && seen[v]++ == 0;
     }
     for (int j = 1; j <= n_ && lists_valid; ++j) {
-      const int v = problem.free_vars[j];
+      const int v = lists_.nonbasic[j];
       lists_valid = v >= 1 && v <= n_ + m_ && seen[v]++ == 0;
     }
     if (lists_valid) {
-      std::copy(problem.basis_vars + 1, problem.basis_vars + m_ + 1, basis_.begin() + 1);
-      std::copy(problem.free_vars + 1, problem.free_vars + n_ + 1, slots_.begin() + 1);
+      std::copy(lists_.basic.begin() + 1, lists_.basic.begin() + m_ + 1, basis_.begin() + 1);
+      std::copy(lists_.nonbasic.begin() + 1, lists_.nonbasic.begin() + n_ + 1, slots_.begin() + 1);
       if (factor()) return;
     }
     std::vector<bool> in_loop_basis(n_ + m_ + 1, false);
     for (int r = 1; r <= m_; ++r) {
-      const int v = problem.basis_vars[r];
+      const int v = lists_.basic[r];
       if (v >= 1 && v <= n_ + m_) in_loop_basis[v] = true;
     }
-    record_step(TStepKind::exact_restart, 0, 0, false, true);
+    record_step_(TStepKind::exact_restart, 0, 0, false);
     for (int r = 1; r <= m_; ++r) basis_[r] = n_ + r;
     for (int j = 1; j <= n_; ++j) slots_[j] = j;
     for (int j = 1; j <= n_; ++j) {
@@ -238,7 +224,7 @@ class ExactMethod {
       for (int r = 1; r <= m_; ++r) {
         const int leaving = basis_[r];
         if (is_slack(leaving) && !in_loop_basis[leaving] && sgn(d.num[r]) != 0) {
-          record_step(TStepKind::loop_basis_in, j, r, false, true);
+          record_step_(TStepKind::loop_basis_in, j, r, false);
           exchange(j, r);  // slot j holds x_j: the decision variables have not moved yet
           break;
         }
@@ -249,7 +235,9 @@ class ExactMethod {
 
   // Row r of B^-1 (the multipliers that read row r of the tableau), by row.
   void tableau_row(int r, Shared& u) {
-    const int k = static_cast<int>(structural_.size());
+    const std::vector<int>& structural = systems_.structural_rows();
+    const std::vector<int>& tight = systems_.tight();
+    const int k = systems_.order();
     u.num.assign(m_, 0);
     u.den = 1;
     Shared part;
@@ -257,20 +245,20 @@ class ExactMethod {
       // e_i minus what the structural columns carry into it.
       const int i = basis_[r] - n_ - 1;
       rhs_.resize(k);
-      for (int a = 0; a < k; ++a) rhs_[a] = entry(i, basis_[structural_[a]]);
-      if (k > 0) solver_.solve(rhs_.data(), true, part.num, part.den);
+      for (int a = 0; a < k; ++a) rhs_[a] = entry(i, basis_[structural[a]]);
+      systems_.solve(rhs_.data(), true, part.num, part.den);
       u.den = part.den;
       u.num[i] = part.den;
-      for (int a = 0; a < k; ++a) u.num[tight_[a]] = -part.num[a];
+      for (int a = 0; a < k; ++a) u.num[tight[a]] = -part.num[a];
       return;
     }
     rhs_.assign(k, 0);
-    const int b = static_cast<int>(std::find(structural_.begin(), structural_.end(), r) -
-                                   structural_.begin());
+    const int b =
+        static_cast<int>(std::find(structural.begin(), structural.end(), r) - structural.begin());
     rhs_[b] = 1;
-    solver_.solve(rhs_.data(), true, part.num, part.den);
+    systems_.solve(rhs_.data(), true, part.num, part.den);
     u.den = part.den;
-    for (int a = 0; a < k; ++a) u.num[tight_[a]] = part.num[a];
+    for (int a = 0; a < k; ++a) u.num[tight[a]] = part.num[a];
   }
 
   mpz_class row_entry(const Shared& u, int v) const {
@@ -297,7 +285,7 @@ class ExactMethod {
         if (may_enter(slots_[j]) && sgn(row_entry(u, slots_[j])) != 0) slot = j;
       }
       if (slot != 0) {
-        record_step(TStepKind::equality_slack_out, slots_[slot], row, false, true);
+        record_step_(TStepKind::equality_slack_out, slots_[slot], row, false);
         exchange(slot, row);
       } else if (sgn(row_entry(u, 0)) != 0) {
         return row;
@@ -328,7 +316,7 @@ class ExactMethod {
       if (worst == 0 || values_.num[r] < values_.num[worst]) worst = r;
     }
     slots_[n_ + 1] = x0_;
-    record_step(TStepKind::auxiliary_in, x0_, worst, false, true);
+    record_step_(TStepKind::auxiliary_in, x0_, worst, false);
     exchange(n_ + 1, worst);
     run_method(/*first_phase=*/true);
     phase_one_ = false;
@@ -359,33 +347,36 @@ class ExactMethod {
         if (v != x0_ && (pass == 1 || may_enter(v)) && sgn(row_entry(u, v)) != 0) slot = j;
       }
     }
-    record_step(TStepKind::auxiliary_out, slots_[slot], row, false, true);
+    record_step_(TStepKind::auxiliary_out, slots_[slot], row, false);
     exchange(slot, row);
   }
 
   void propose_infeasible(int row) {
     write_lists();
-    solve_work.candidate = TOutcome::infeasible;
-    solve_work.infeasible_row = row;
+    lists_.outcome = TOutcome::infeasible;
+    lists_.infeasible_row = row;
   }
 
   // x0 stays in the lists only as the proving row's variable; the certificate skips that row.
   void write_lists() const {
-    for (int r = 1; r <= m_; ++r) problem.basis_vars[r] = basis_[r];
-    for (int j = 1; j <= n_ + 1; ++j) problem.free_vars[j] = slots_[j];
+    for (int r = 1; r <= m_; ++r) lists_.basic[r] = basis_[r];
+    for (int j = 1; j <= n_ + 1; ++j) lists_.nonbasic[j] = slots_[j];
   }
 
   const TExactProblem& p_;
+  TExactBasis& lists_;  // the loop's lists in, the final basis out
+  const TExactStepSink record_step_;
   const int m_, n_, x0_;
   std::vector<int> basis_, slots_;
   std::vector<mpz_class> x0_column_;
   bool phase_one_ = false;
-  std::vector<int> structural_, tight_;
-  std::vector<mpz_class> matrix_, rhs_;
-  TExactLinearSolver solver_;
+  TBasisSystems systems_;
+  std::vector<mpz_class> rhs_;
   Shared values_;
 };
 
 }  // namespace
 
-void exact_finish(const TExactProblem& exact) { ExactMethod(exact).run(); }
+void exact_finish(const TExactProblem& exact, TExactBasis& basis, TExactStepSink record_step) {
+  ExactMethod(exact, basis, record_step).run();
+}

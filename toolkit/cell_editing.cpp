@@ -1,10 +1,10 @@
 #include "toolkit/cell_editing.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-
-#include "toolkit/grids.h"
+#include <utility>
 
 namespace tk {
 
@@ -23,7 +23,8 @@ bool clipboard_holds_block() {
 
 }  // namespace
 
-TCellDelegate::TCellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+TCellDelegate::TCellDelegate(QAbstractItemView* grid, std::function<void()> paste_block)
+    : QStyledItemDelegate(grid), grid_(grid), paste_block_(std::move(paste_block)) {}
 
 bool TCellDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(object);
@@ -38,7 +39,7 @@ bool TCellDelegate::eventFilter(QObject* object, QEvent* event) {
     }
     if (key.matches(QKeySequence::Paste) && clipboard_holds_block()) {
       finish_edit(editor);
-      grid_->paste_clipboard();
+      paste_block_();
       return true;
     }
   }

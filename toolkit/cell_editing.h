@@ -5,14 +5,16 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <functional>
+
+class QAbstractItemView;
 
 namespace tk {
 
-class TStringGrid;
-
 class TCellDelegate : public QStyledItemDelegate {
  public:
-  explicit TCellDelegate(TStringGrid* grid);
+  // `paste_block` pastes the clipboard's block into `grid` from its current cell.
+  TCellDelegate(QAbstractItemView* grid, std::function<void()> paste_block);
 
  protected:
   bool eventFilter(QObject* editor, QEvent* event) override;
@@ -21,7 +23,8 @@ class TCellDelegate : public QStyledItemDelegate {
   // Commits and closes `editor`, leaving the grid's current cell where it is.
   void finish_edit(QWidget* editor);
 
-  TStringGrid* grid_;
+  QAbstractItemView* grid_;
+  std::function<void()> paste_block_;
 };
 
 }  // namespace tk

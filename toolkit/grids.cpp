@@ -36,7 +36,7 @@ TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int heig
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::DoubleClicked);
-  setItemDelegate(new TCellDelegate(this));
+  setItemDelegate(new TCellDelegate(this, [this] { paste_clipboard(); }));
 
   set_col_count(col_count);
   set_row_count(row_count);

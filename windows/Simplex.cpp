@@ -9,8 +9,6 @@
 #include "engine/problem_state.h"
 #include "picture/graph_window.h"
 #include "steps/steps_window.h"
-#include "windows/Form_chto_esli.h"
-#include "windows/Option_the_programm.h"
 #include "windows/capacity_message.h"
 #include "windows/entry_cells.h"
 #include "windows/results_menu.h"
@@ -187,9 +185,9 @@ void TForm1::Button2Click() {
 
 void TForm1::Button1Click() { solve(); }
 
-void TForm1::Button_chto_esliClick() { Form2->open(); }
+void TForm1::Button_chto_esliClick() { open_what_if(); }
 
-void TForm1::OptionClick() { FormOption->open(); }
+void TForm1::OptionClick() { open_settings(); }
 
 void TForm1::open_steps() { steps_window_->open(); }
 

@@ -6,6 +6,8 @@
 // (TEngineListener) show the outcome and refill the results grid.
 #pragma once
 
+#include <functional>
+
 #include "engine/engine_listener.h"
 #include "toolkit/toolkit.h"
 
@@ -57,6 +59,11 @@ class TForm1 : public tk::TForm, private TEngineListener {
   void Button_chto_esliClick();
   // Opens the settings window.
   void OptionClick();
+
+  // How the two dialogs open, set by the program's start once they exist: they act on this
+  // window, so it reaches them through these rather than through their headers.
+  std::function<void()> open_what_if;
+  std::function<void()> open_settings;
 
   // Shows and hides the commands and results as `situation` wants them.
   void show_situation(TSituation situation);

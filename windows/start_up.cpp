@@ -19,4 +19,6 @@ void start_up(tk::TApplication& application) {
   ready_to_solve();
 
   FormOption = application.create_form<TFormOption>();
+  Form1->open_what_if = [] { Form2->open(); };
+  Form1->open_settings = [] { FormOption->open(); };
 }

@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/exact_judge.h"
 #include "engine/exact_loading.h"
 #include "engine/exact_results.h"
 #include "engine/problem_state.h"
-#include "exact/basis_certificate.h"
 #include "exact/certificate.h"
-#include "exact/exact_finish.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/glpk_reference.h"
 #include "tests/support/lp_problem.h"
@@ -223,9 +222,9 @@ void ExpectExactFinishFromSlackBasis(const ClassicalCase& test_case) {
   vvod_dop();
   TExactProblem exact;
   load_exact_problem(exact);
-  exact_finish(exact);
+  exact_finish_from_state(exact);
   TCertificate certificate;
-  ASSERT_TRUE(certificate_of_basis(exact, certificate));
+  ASSERT_TRUE(certificate_of_state_basis(exact, certificate));
   ASSERT_EQ(certificate.outcome, test_case.outcome);
   EXPECT_TRUE(certificate_holds(exact, certificate));
   if (test_case.outcome == TOutcome::optimum) {

@@ -2,17 +2,15 @@
 // the slack basis, a basis with decision variables in arbitrary rows (often singular or
 // infeasible), and the loop's own. Wherever it starts, it must end with a basis whose
 // certificate holds and with the outcome and z of the certified solve.
-#include "exact/exact_finish.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
+#include "engine/exact_judge.h"
 #include "engine/exact_loading.h"
 #include "engine/exact_results.h"
 #include "engine/solve_work.h"
-#include "exact/basis_certificate.h"
 #include "exact/certificate.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/lp_problem.h"
@@ -70,9 +68,9 @@ TEST_P(ExactFinish, EndsWithTheCertifiedOutcomeFromAnyStart) {
     set_start(c.start, lp.rows, lp.vars, seed * 2654435761u);
     TExactProblem exact;
     load_exact_problem(exact);
-    exact_finish(exact);
+    exact_finish_from_state(exact);
     TCertificate certificate;
-    ASSERT_TRUE(certificate_of_basis(exact, certificate)) << Describe(recipe);
+    ASSERT_TRUE(certificate_of_state_basis(exact, certificate)) << Describe(recipe);
     EXPECT_TRUE(certificate_holds(exact, certificate)) << Describe(recipe);
     EXPECT_EQ(certificate.outcome, certified) << Describe(recipe);
     if (certified != TOutcome::optimum) continue;

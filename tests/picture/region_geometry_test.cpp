@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/exact_judge.h"
 #include "engine/exact_loading.h"
 #include "engine/exact_results.h"
 #include "engine/problem_state.h"
-#include "exact/basis_certificate.h"
-#include "exact/exact_finish.h"
 #include "picture/graph_model.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/lp_problem.h"
@@ -260,10 +259,10 @@ TEST(ExactFinishWalk, EndsAtTheCertifiedPoint) {
     problem.basis_vars[1] = lp.vars + lp.rows + 2;
     TExactProblem exact;
     load_exact_problem(exact);
-    exact_finish(exact);
+    exact_finish_from_state(exact);
     TCertificate certificate;
     SCOPED_TRACE(Describe(recipe));
-    ASSERT_TRUE(certificate_of_basis(exact, certificate));
+    ASSERT_TRUE(certificate_of_state_basis(exact, certificate));
     const std::vector<TWalkPoint> walk = solve_walk(exact, solve_record);
     ASSERT_EQ(walk.size(), static_cast<size_t>(solve_record.count) + 1);
     if (certificate.outcome == TOutcome::infeasible) {
