@@ -12,6 +12,7 @@
 // Each is solved once, untimed; every iteration then fills or opens afresh.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <cmath>
 #include <cstdint>
@@ -66,7 +67,9 @@ void Fill(benchmark::State& state, const LpProblem& lp) {
 void Open(benchmark::State& state, const LpProblem& lp) {
   SolveWithEngine(lp);
   QWidget main_window;
-  TStepsWindow window(&main_window);
+  QAction no_picture(&main_window);  // the picture is not what this measures
+  no_picture.setEnabled(false);
+  TStepsWindow window(&main_window, &no_picture, [](const QWidget*) {});
   for (auto _ : state) {
     window.take_last_solve();
     window.open();
