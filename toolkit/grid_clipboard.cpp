@@ -51,14 +51,17 @@ void TStringGrid::copy_selection() const {
 }
 
 void TStringGrid::paste_block(const QString& block) {
-  const QList<QStringList> rows = block_rows(block);
   const QModelIndex start = currentIndex().isValid() ? currentIndex() : first_cell();
-  if (rows.isEmpty() || !start.isValid()) return;
+  if (!start.isValid()) return;
+  // Only what fits from the start cell on is read: the rest falls beyond the grid.
+  const QList<QStringList> rows =
+      block_rows(block, rowCount() - start.row(), columnCount() - start.column());
+  if (rows.isEmpty()) return;
   int last_row = start.row();
   int last_col = start.column();
-  for (int i = 0; i < rows.size() && start.row() + i < rowCount(); ++i) {
+  for (int i = 0; i < rows.size(); ++i) {
     last_row = start.row() + i;
-    for (int j = 0; j < rows[i].size() && start.column() + j < columnCount(); ++j) {
+    for (int j = 0; j < rows[i].size(); ++j) {
       last_col = std::max(last_col, start.column() + j);
       set_cell(start.column() + j, last_row + 1, rows[i][j]);
     }

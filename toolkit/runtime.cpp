@@ -72,6 +72,19 @@ std::string normalised_number(const QString& text) {
   return out;
 }
 
+// The most of a refused text that its message quotes: a box the width of a few dozen characters
+// fits any screen, however much was typed or pasted.
+constexpr qsizetype kQuotedLength = 40;
+
+// `text` as a message quotes it: whole up to kQuotedLength characters, else its first ones and
+// "…" (a character of two UTF-16 units is kept whole or left out).
+QString quoted_text(const QString& text) {
+  if (text.size() <= kQuotedLength) return text;
+  qsizetype length = kQuotedLength;
+  if (text[length - 1].isHighSurrogate()) --length;
+  return text.left(length) + u'…';
+}
+
 }  // namespace
 
 double parse_float(const QString& text) {
@@ -83,7 +96,7 @@ double parse_float(const QString& text) {
       return value;
     }
   }
-  throw EConvertError(format_text("'%s' is not a valid floating point value", {text}));
+  throw EConvertError(format_text("'%s' is not a valid floating point value", {quoted_text(text)}));
 }
 
 QString int_text(int value) { return QString::number(value); }

@@ -32,7 +32,8 @@ int parse_int_or(const QString& text, int fallback);
 // A finite decimal number: optional spaces around it, an optional sign, digits with at most
 // one decimal separator ("," and "." alike) and an optional exponent ("e" or "E", optional
 // sign, digits). Throws EConvertError "'<text>' is not a valid floating point value" for
-// anything else, including "inf", "nan" and numbers beyond the range of a double.
+// anything else, including "inf", "nan" and numbers beyond the range of a double; a text of
+// more than 40 characters is quoted by its first 40 and "…".
 double parse_float(const QString& text);
 
 // An integer in decimal digits, with a leading "-" when negative.

@@ -52,6 +52,14 @@ void check_sign(const QString& text) {
   if (relation_of(text).has_value() != known) fail("relation_of", text);
 }
 
+// A refused text as its message quotes it: up to 40 UTF-16 units, a longer one cut there (or
+// before a pair of surrogates it would split) and followed by "…".
+QString quoted(const QString& text) {
+  if (text.size() <= 40) return text;
+  const bool splits_a_pair = text[39].unicode() >= 0xD800 && text[39].unicode() <= 0xDBFF;
+  return text.left(splits_a_pair ? 39 : 40) + QChar(0x2026);
+}
+
 void check_float(const QString& text) {
   static const std::regex number(R"([+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)?)");
   const QString trimmed = text.trimmed();
@@ -71,7 +79,8 @@ void check_float(const QString& text) {
       fail("whole_text", text);
     }
   } catch (const tk::EConvertError& error) {
-    if (error.message() != u'\'' + text + QStringLiteral("' is not a valid floating point value")) {
+    if (error.message() !=
+        u'\'' + quoted(text) + QStringLiteral("' is not a valid floating point value")) {
       fail("conversion error text", text);
     }
     if (grammatical) {

@@ -82,6 +82,14 @@ TVirtualDisplay::~TVirtualDisplay() {
   }
 }
 
+void TVirtualDisplay::kill_server() {
+  if (xvfb_ <= 0) return;
+  kill(xvfb_, SIGKILL);
+  int status = 0;
+  waitpid(xvfb_, &status, 0);
+  xvfb_ = -1;
+}
+
 bool TVirtualDisplay::start_window_manager() {
   char config_template[] = "/tmp/simplex-display-test-openbox-XXXXXX";
   if (!mkdtemp(config_template)) {

@@ -26,6 +26,10 @@ class TVirtualDisplay {
   // screen. False, with `error` set, when it does not within 20 s.
   bool start_window_manager();
 
+  // Ends Xvfb at once (SIGKILL), as an X server that crashes ends: every program on the display
+  // loses its connection.
+  void kill_server();
+
  private:
   pid_t xvfb_ = -1;
   std::string name_;

@@ -83,6 +83,37 @@ TEST(ParseFloatRefuses, KeepsTheWholeTextInTheMessageEvenPastANul) {
   }
 }
 
+// The message of a refused text over 40 characters quotes only its first 40, and "…".
+TEST(ParseFloatRefuses, QuotesALongTextByItsFirstFortyCharacters) {
+  const QString forty = QStringLiteral("abcdefghij").repeated(4);
+  const QString megabyte = QStringLiteral("9").repeated(1 << 20);
+  // A character outside the BMP (two UTF-16 units) astride the 40th unit is left out whole.
+  const QString clef = QString::fromUtf8("\U0001D11E");
+  const QString astride = forty.left(39) + clef + QStringLiteral("x");
+  const struct {
+    const char* name;
+    QString text;
+    QString quoted;
+  } cases[] = {
+      {"forty", forty, forty},
+      {"forty-one", forty + u'x', forty + u'…'},
+      {"a megabyte of digits", megabyte, megabyte.left(40) + u'…'},
+      {"forty ending in a pair", forty.left(38) + clef, forty.left(38) + clef},
+      {"a pair astride the fortieth", astride, forty.left(39) + u'…'},
+      {"a NUL among the first forty", forty.left(20) + QChar(u'\0') + forty,
+       forty.left(20) + QChar(u'\0') + forty.left(19) + u'…'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      tk::parse_float(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const tk::EConvertError& error) {
+      EXPECT_EQ(error.message(), "'" + c.quoted + "' is not a valid floating point value");
+    }
+  }
+}
+
 struct RoundCase {
   double value;
   double rounded;

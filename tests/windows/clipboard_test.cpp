@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <atomic>
+#include <cstddef>
 #include <string>
 
 #include "tests/windows/main_window_fixture.h"
@@ -97,8 +99,98 @@ INSTANTIATE_TEST_SUITE_P(
                                 "9",
                                 "1\t2\t3\n4\t5\t6",
                                 {"x1|x2|x3|Знак|b", "1|2|3|<|d", "4|5|6|>|h", "i|j|k|=|l"},
-                                "1\t2\t3\n4\t5\t6"}),
+                                "1\t2\t3\n4\t5\t6"},
+                      PasteCase{"LineEndsOfEveryKindAndEmptyCells",
+                                false,
+                                0,
+                                1,
+                                "",
+                                "1\r\r\n3\t\n",
+                                {"x1|x2|x3|Знак|b", "1|b|c|<|d", "|f|g|>|h", "3||k|=|l"},
+                                "1\tb\n\tf\n3\t"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Allocations made on the heap while `work` runs, counted through AddressSanitizer's hooks,
+// which see Qt's allocations too (QString and QList allocate with malloc, not operator new).
+struct HeapUse {
+  long allocations = 0;
+  long long bytes = 0;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SIMPLEX_HEAP_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIMPLEX_HEAP_HOOKS 1
+#endif
+#endif
+
+#ifdef SIMPLEX_HEAP_HOOKS
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+
+std::atomic<bool> counting_heap{false};
+std::atomic<long> heap_allocations{0};
+std::atomic<long long> heap_bytes{0};
+
+void on_malloc(const volatile void*, std::size_t size) {
+  if (!counting_heap) return;
+  ++heap_allocations;
+  heap_bytes += static_cast<long long>(size);
+}
+void on_free(const volatile void*) {}
+
+template <typename Work>
+HeapUse heap_use_of(Work&& work) {
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
+  EXPECT_TRUE(installed);
+  heap_allocations = 0;
+  heap_bytes = 0;
+  counting_heap = true;
+  work();
+  counting_heap = false;
+  return {heap_allocations, heap_bytes};
+}
+#endif
+
+// A block of 10,000 rows of 100 cells pasted at the first cell of the constraint grid costs
+// the heap what a block of the grid's own size costs: the rows and cells beyond the grid are
+// never split out of the clipboard's text.
+TEST_F(Clipboard, AHugeBlockIsReadOnlyAsFarAsTheGridTakesIt) {
+#ifndef SIMPLEX_HEAP_HOOKS
+  GTEST_SKIP() << "counts the heap through AddressSanitizer";
+#else
+  QString row;
+  for (int j = 0; j < 100; ++j) row += QString::number(j % 10) + u'\t';
+  row.back() = u'\n';
+  const QString huge = row.repeated(10'000);
+  QString fitting;
+  for (int i = 0; i < 3; ++i) fitting += row.first(9) + u'\n';  // "0\t1\t2\t3\t4"
+  const QStringList pasted = {"x1|x2|x3|Знак|b", "0|1|2|3|4", "0|1|2|3|4", "0|1|2|3|4"};
+
+  tk::TStringGrid* grid = Form1->StringGrid1;
+  grid->setFocus();
+  const auto paste = [&](const QString& block) {
+    set_clipboard(block);
+    grid->clearSelection();
+    grid->setCurrentCell(0, 0);
+    return heap_use_of([this] { press(Qt::Key_V, Qt::ControlModifier); });
+  };
+  paste(fitting);  // the first paste fills Qt's caches of shortcuts and the like
+  type_problem(kFilled, {"m", "n", "o"});
+  const HeapUse of_fitting = paste(fitting);
+  ASSERT_EQ(grid_texts(*grid), pasted);
+  type_problem(kFilled, {"m", "n", "o"});
+  const HeapUse of_huge = paste(huge);
+  EXPECT_EQ(grid_texts(*grid), pasted);
+  EXPECT_EQ(grid->selected_block(), fitting.chopped(1));
+  // A few allocations and a few hundred bytes of slack for Qt's own bookkeeping.
+  EXPECT_LE(of_huge.allocations, of_fitting.allocations + 10)
+      << "the paste split out cells beyond the grid";
+  EXPECT_LE(of_huge.bytes, of_fitting.bytes + 1024) << "the paste copied the clipboard's text";
+#endif
+}
 
 TEST_F(Clipboard, CopiesAndCutsTheSelectedCellsAsABlock) {
   tk::TStringGrid* grid = Form1->StringGrid1;

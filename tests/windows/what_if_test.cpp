@@ -1,7 +1,13 @@
 // The what-if window: its layout, one extra <= constraint accepted into the row the solve
-// reserved and solved again, the conversion of its cells, cancelling, a second constraint on
-// top of the first, a bound after an unbounded outcome, and the refusal of a problem that would
-// outgrow the engine.
+// reserved and solved again, the conversion of its cells (a long refused one quoted by its
+// beginning), cancelling, a second constraint on top of the first, a bound after an unbounded
+// outcome, and the refusal of a problem that would outgrow the engine.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -155,6 +161,53 @@ TEST_F(WhatIf, ARefusedCellShowsTheConversionErrorAndKeepsTheWindowOpen) {
   EXPECT_EQ(buttons(), kAccepted);
   Form1->Button1->click();
   EXPECT_EQ(Form1->z_min->caption(), "z_min = -12");
+}
+
+// A megabyte pasted into a cell is refused with its first 40 characters quoted, in a box that
+// fits the screen with its OK button on it; the cell keeps what was pasted.
+TEST_F(WhatIf, ALongRefusedValueIsQuotedByItsBeginningInABoxThatFitsTheScreen) {
+  solve_example();
+  QString value = QStringLiteral("1234567890").repeated(1 << 17);  // 1.3 MB of digits
+  value += u'x';
+  Form1->Button_chto_esli->click();
+  activate(Form2);
+  Form2->Chto_esli->setCurrentCell(0, 0);
+  QGuiApplication::clipboard()->setText(value);
+  press(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Form2->Chto_esli->cell(0, 1), value);
+  Form2->Chto_esli->set_cell(1, 1, "0");
+  Form2->Chto_esli->set_cell(2, 1, "1");
+
+  Form2->Button1->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].kind, tk::TMessageKind::error);
+  ASSERT_LT(messages[0].text.size(), 100) << "the message repeats the value";
+  EXPECT_EQ(messages[0].text,
+            "'1234567890123456789012345678901234567890…' is not a valid floating point value");
+  EXPECT_FALSE(Form2->isHidden());
+  EXPECT_EQ(Form2->Chto_esli->cell(0, 1), value);
+  EXPECT_EQ(problem.tab_rows, 3);
+  EXPECT_TRUE(problem.solution_found);
+
+  // The box itself, as the program shows it.
+  const tk::TMessageSink recording = tk::set_message_sink({});
+  QRect box_frame, ok_button;
+  QTimer::singleShot(0, [&] {  // in the box's own event loop, once it is shown
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    box_frame = box->frameGeometry();
+    const QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    box->done(0);
+  });
+  Form2->Button1->click();
+  tk::set_message_sink(recording);
+  const QRect screen = Form2->screen()->availableGeometry();
+  ASSERT_TRUE(box_frame.isValid()) << "no message box was shown";
+  EXPECT_TRUE(screen.contains(box_frame)) << box_frame.width() << " x " << box_frame.height()
+                                          << " at " << box_frame.x() << "," << box_frame.y();
+  EXPECT_TRUE(screen.contains(ok_button));
+  EXPECT_FALSE(Form2->isHidden());
 }
 
 TEST_F(WhatIf, DecimalCommaAndPointAreBothAccepted) {
