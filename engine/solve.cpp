@@ -98,6 +98,7 @@ void solve() {
   float_solve();
   settle_outcome();
   announce_outcome();
-  // The refresh of the pass that ended the loop, now that its outcome is settled.
-  if (solve_work.passes > 0) notify_refresh();
+  // The refresh of the pass that ended the loop, now that its outcome is settled; also after
+  // a loop that made no pass, whose candidate the exact finish may have turned into an optimum.
+  notify_refresh();
 }
