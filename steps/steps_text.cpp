@@ -236,10 +236,9 @@ std::vector<mpq_class> primitive(std::vector<mpq_class> v) {
     mpz_gcd(numerators.get_mpz_t(), numerators.get_mpz_t(), q.get_num_mpz_t());
   }
   if (sgn(numerators) == 0) return v;
-  for (mpq_class& q : v) {
-    q *= mpq_class(denominators, numerators);
-    q.canonicalize();
-  }
+  mpq_class factor(denominators, numerators);
+  factor.canonicalize();
+  for (mpq_class& q : v) q *= factor;
   return v;
 }
 

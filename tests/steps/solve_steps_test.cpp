@@ -389,6 +389,63 @@ TEST(StepsOfTheExactFinish, EndWhereTheMainWindowDoesByTheMethodsRules) {
   EXPECT_TRUE(exact_finish_met) << "no problem of the table reaches the exact finish";
 }
 
+bool InLowestTerms(const mpq_class& q) {
+  mpz_class divisor;
+  mpz_gcd(divisor.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
+  return sgn(q.get_den()) > 0 && divisor == 1;
+}
+
+// A cost of 0.5 makes the objective integral by a factor of 2: z = -3 came out as -6/2, which
+// GMP's texts and comparisons do not expect ("z = −3 = −3").
+TEST(ExactValues, AreInLowestTermsFromTheProblemToTheSummary) {
+  LpProblem lp;
+  lp.rows = 1;
+  lp.vars = 2;
+  lp.a = {{1, 1}};
+  lp.b = {3};
+  lp.sense = {RowSense::less_equal};
+  lp.c = {-1, 0.5};
+  SolveWithEngine(lp);
+  TSolveSteps steps;
+  steps.take_last_solve();
+  ASSERT_EQ(steps.outcome(), TOutcome::optimum);
+  EXPECT_EQ(summary_lines(steps).front(), "Итог: оптимум, z = −3");
+  EXPECT_TRUE(InLowestTerms(steps.exact_problem().stored_c(1)));
+
+  // Random problems with halves, quarters and fifths everywhere: every exact value the steps
+  // and the main window read, and every cell of every tableau.
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    const RandomRecipe recipe{seed * 104729, 1 + static_cast<int>(seed % 4),
+                              1 + static_cast<int>(seed / 4 % 4), RandomFamily::any_sense,
+                              seed % 3 == 0};
+    LpProblem decimals = RandomProblem(recipe);
+    constexpr double kDivisors[] = {1, 2, 4, 5};
+    int pick = static_cast<int>(seed);
+    auto divide = [&](double& v) { v /= kDivisors[pick++ % 4]; };
+    for (std::vector<double>& row : decimals.a) std::for_each(row.begin(), row.end(), divide);
+    std::for_each(decimals.b.begin(), decimals.b.end(), divide);
+    std::for_each(decimals.c.begin(), decimals.c.end(), divide);
+    SolveWithEngine(decimals);
+    steps.take_last_solve();
+    SCOPED_TRACE(Describe(decimals));
+    const TExactProblem& p = steps.exact_problem();
+    for (int j = 0; j < p.vars; ++j) EXPECT_TRUE(InLowestTerms(p.stored_c(j))) << "c" << j + 1;
+    for (int i = 0; i < p.rows; ++i) {
+      EXPECT_TRUE(InLowestTerms(p.stored_b(i))) << "b" << i + 1;
+      for (int j = 0; j < p.vars; ++j) EXPECT_TRUE(InLowestTerms(p.stored_a(i, j)));
+    }
+    EXPECT_TRUE(InLowestTerms(exact_results.z));
+    for (const mpq_class& v : exact_results.values) EXPECT_TRUE(InLowestTerms(v));
+    for (long k = 0; k < steps.pass_count(); ++k) {
+      const auto shown = steps.shown_pass(k);
+      if (!shown) continue;
+      for (const mpq_class& cell : shown->tableau.cells) {
+        ASSERT_TRUE(InLowestTerms(cell)) << "pass " << k + 1 << ": " << cell.get_str();
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(RowCounts, StepsOfDifferentialProblems,
                          testing::Range(1, kSmallProblemsMaxRows + 1),
                          [](const testing::TestParamInfo<int>& info) {
