@@ -145,6 +145,51 @@ std::string rule_text(const TPass& pass, const TStepTableau& before) {
   return "равные оценки у " + join(names, ", ") + ": выбран столбец, стоящий дальше в списке";
 }
 
+// Where the floating-point loop's pivot is not the one the rules choose in exact arithmetic:
+// "цикл с плавающей точкой отошёл от правила: в точной арифметике оценки x2 и x3 равны, и
+// оно ввело бы x3". Empty for a pivot that keeps to them.
+std::string off_rule_text(const TPass& pass, const TStepTableau& before) {
+  if (!pass.off_rule) return "";
+  std::vector<std::string> parts;
+  const int entering = pass.entering_var;
+  const int rule_var = pass.rule_entering_var;
+  if (rule_var == 0) {
+    parts.push_back("ни одна оценка не отрицательна");
+  } else if (rule_var != entering) {
+    const int row = before.cost_row();
+    const bool tie = !pass.bland && before.at(row, rule_var) == before.at(row, entering);
+    parts.push_back((tie ? "оценки " + variable_name(before, entering) + " и " +
+                               variable_name(before, rule_var) + " равны, и оно ввело бы "
+                         : std::string("оно ввело бы ")) +
+                    variable_name(before, rule_var));
+  }
+  const int row = pass.leaving_row;
+  const int rule_row = pass.rule_leaving_row;
+  if (rule_row == 0) {
+    parts.push_back("ни одна строка не ограничивает " + variable_name(before, entering));
+  } else if (rule_row != row) {
+    const int b = before.b_col();
+    const bool tie = sgn(before.at(row, entering)) > 0 && sgn(before.at(row, b)) >= 0 &&
+                     before.at(row, b) / before.at(row, entering) ==
+                         before.at(rule_row, b) / before.at(rule_row, entering);
+    const std::string leaving = "оно вывело бы " + variable_name(before, before.basis[rule_row]) +
+                                " (строка " + std::to_string(rule_row) + ")";
+    parts.push_back(tie ? "отношения строк " + std::to_string(std::min(row, rule_row)) + " и " +
+                              std::to_string(std::max(row, rule_row)) + " равны, и " + leaving
+                        : leaving);
+  }
+  return "цикл с плавающей точкой отошёл от правила: в точной арифметике " + join(parts, "; ");
+}
+
+// A basic variable below 0 where the basis should be feasible: "в точной арифметике
+// x5 = −1/3 < 0: базис недопустим из-за округления".
+std::string negative_level_text(const TPass& pass, const TStepTableau& before) {
+  if (pass.negative_row == 0) return "";
+  return "в точной арифметике " + variable_name(before, before.basis[pass.negative_row]) + " = " +
+         number_text(before.at(pass.negative_row, before.b_col())) +
+         " < 0: базис недопустим из-за округления";
+}
+
 // "−7/5·8 − 1/5·9": the sum of the products, each after the first with its own sign.
 std::string sum_of_products(const std::vector<std::pair<mpq_class, mpq_class>>& terms) {
   std::string text;
@@ -327,9 +372,13 @@ std::string recorded_pass_heading(const TPass& pass, int rows, int vars) {
 }
 
 std::string pass_heading(const TPass& pass, const TStepTableau& before, bool from_final_basis) {
-  std::vector<std::string> parts = {"Проход " + std::to_string(pass.number), phase_name(pass),
-                                    values_after(pass, before), outcome_text(pass, before),
-                                    rule_text(pass, before)};
+  std::vector<std::string> parts = {"Проход " + std::to_string(pass.number),
+                                    phase_name(pass),
+                                    values_after(pass, before),
+                                    outcome_text(pass, before),
+                                    rule_text(pass, before),
+                                    off_rule_text(pass, before),
+                                    negative_level_text(pass, before)};
   if (pass.exact && pass.end == TPassEnd::pivot && pass.kind != TStepKind::loop_basis_in) {
     parts.push_back("шаг точного метода");
   }
