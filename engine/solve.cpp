@@ -98,7 +98,8 @@ void solve() {
   float_solve();
   settle_outcome();
   announce_outcome();
-  // The refresh of the pass that ended the loop, now that its outcome is settled; also after
-  // a loop that made no pass, whose candidate the exact finish may have turned into an optimum.
-  notify_refresh();
+  // The refresh of the pass that ended the loop, now that its outcome is settled; and of an
+  // optimum that the exact finish found where the loop made no pass, so that the results shown
+  // are this problem's.
+  if (solve_work.passes > 0 || problem.outcome == TOutcome::optimum) notify_refresh();
 }
