@@ -145,40 +145,44 @@ std::string rule_text(const TPass& pass, const TStepTableau& before) {
   return "равные оценки у " + join(names, ", ") + ": выбран столбец, стоящий дальше в списке";
 }
 
+// What the rules would enter instead of the pass's variable, "" when the same.
+std::string rule_entering_words(const TPass& pass, const TStepTableau& before) {
+  const int entering = pass.entering_var;
+  const int rule_var = pass.rule_entering_var;
+  if (rule_var == 0) return "ни одна оценка не отрицательна";
+  if (rule_var == entering) return "";
+  const int row = before.cost_row();
+  const std::string entered = "оно ввело бы " + variable_name(before, rule_var);
+  if (pass.bland || before.at(row, rule_var) != before.at(row, entering)) return entered;
+  return "оценки " + variable_name(before, entering) + " и " + variable_name(before, rule_var) +
+         " равны, и " + entered;
+}
+
+// What the ratio test would take out instead of the pass's row, "" when the same.
+std::string rule_leaving_words(const TPass& pass, const TStepTableau& before) {
+  const int col = pass.entering_var;
+  const int row = pass.leaving_row;
+  const int rule_row = pass.rule_leaving_row;
+  if (rule_row == 0) return "ни одна строка не ограничивает " + variable_name(before, col);
+  if (rule_row == row) return "";
+  const std::string left = "оно вывело бы " + variable_name(before, before.basis[rule_row]) +
+                           " (строка " + std::to_string(rule_row) + ")";
+  const int b = before.b_col();
+  const bool tie =
+      sgn(before.at(row, col)) > 0 && sgn(before.at(row, b)) >= 0 &&
+      before.at(row, b) / before.at(row, col) == before.at(rule_row, b) / before.at(rule_row, col);
+  if (!tie) return left;
+  return "отношения строк " + std::to_string(std::min(row, rule_row)) + " и " +
+         std::to_string(std::max(row, rule_row)) + " равны, и " + left;
+}
+
 // Where the floating-point loop's pivot is not the one the rules choose in exact arithmetic:
 // "цикл с плавающей точкой отошёл от правила: в точной арифметике оценки x2 и x3 равны, и
 // оно ввело бы x3". Empty for a pivot that keeps to them.
 std::string off_rule_text(const TPass& pass, const TStepTableau& before) {
   if (!pass.off_rule) return "";
-  std::vector<std::string> parts;
-  const int entering = pass.entering_var;
-  const int rule_var = pass.rule_entering_var;
-  if (rule_var == 0) {
-    parts.push_back("ни одна оценка не отрицательна");
-  } else if (rule_var != entering) {
-    const int row = before.cost_row();
-    const bool tie = !pass.bland && before.at(row, rule_var) == before.at(row, entering);
-    parts.push_back((tie ? "оценки " + variable_name(before, entering) + " и " +
-                               variable_name(before, rule_var) + " равны, и оно ввело бы "
-                         : std::string("оно ввело бы ")) +
-                    variable_name(before, rule_var));
-  }
-  const int row = pass.leaving_row;
-  const int rule_row = pass.rule_leaving_row;
-  if (rule_row == 0) {
-    parts.push_back("ни одна строка не ограничивает " + variable_name(before, entering));
-  } else if (rule_row != row) {
-    const int b = before.b_col();
-    const bool tie = sgn(before.at(row, entering)) > 0 && sgn(before.at(row, b)) >= 0 &&
-                     before.at(row, b) / before.at(row, entering) ==
-                         before.at(rule_row, b) / before.at(rule_row, entering);
-    const std::string leaving = "оно вывело бы " + variable_name(before, before.basis[rule_row]) +
-                                " (строка " + std::to_string(rule_row) + ")";
-    parts.push_back(tie ? "отношения строк " + std::to_string(std::min(row, rule_row)) + " и " +
-                              std::to_string(std::max(row, rule_row)) + " равны, и " + leaving
-                        : leaving);
-  }
-  return "цикл с плавающей точкой отошёл от правила: в точной арифметике " + join(parts, "; ");
+  return "цикл с плавающей точкой отошёл от правила: в точной арифметике " +
+         join({rule_entering_words(pass, before), rule_leaving_words(pass, before)}, "; ");
 }
 
 // A basic variable below 0 where the basis should be feasible: "в точной арифметике
