@@ -13,8 +13,11 @@
 mpq_class typed_value(double stored) {
   if (!std::isfinite(stored)) return 0;
   char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, stored).ptr;
-  // "-1.25e-7" or "-0.000125" or "125": digits, an optional point, an optional exponent.
+  // The scientific form holds the shortest digits at every magnitude; the plain form would
+  // write an integer-valued double beyond 2^53 as its exact binary integer ("...500032").
+  const auto end =
+      std::to_chars(text, text + sizeof text, stored, std::chars_format::scientific).ptr;
+  // "-1.25e-07" or "1.2345678901235e+18": digits, an optional point, the exponent.
   std::string_view shortest(text, static_cast<size_t>(end - text));
   long exponent = 0;
   if (const auto e = shortest.find('e'); e != std::string_view::npos) {

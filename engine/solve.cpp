@@ -97,6 +97,8 @@ void solve() {
   float_solve();
   settle_outcome();
   announce_outcome();
-  // The refresh of the pass that ended the loop, now that its outcome is settled.
-  if (solve_work.passes > 0) notify_refresh();
+  // The refresh of the pass that ended the loop, now that its outcome is settled; and of an
+  // optimum that the exact finish found where the loop made no pass, so that the results shown
+  // are this problem's.
+  if (solve_work.passes > 0 || problem.outcome == TOutcome::optimum) notify_refresh();
 }

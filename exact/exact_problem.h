@@ -27,5 +27,9 @@ struct TExactProblem {
   const mpz_class& at(int i, int j) const { return a[static_cast<size_t>(i) * vars + j]; }
   mpq_class stored_a(int i, int j) const { return mpq_class(at(i, j)) / row_factor[i]; }
   mpq_class stored_b(int i) const { return mpq_class(b[i]) / row_factor[i]; }
-  mpq_class stored_c(int j) const { return mpq_class(cost[j], cost_factor); }
+  mpq_class stored_c(int j) const {
+    mpq_class c(cost[j], cost_factor);
+    c.canonicalize();  // GMP's arithmetic and texts take lowest terms only
+    return c;
+  }
 };

@@ -115,8 +115,9 @@ std::string walk_sentence(const std::vector<TWalkPoint>& walk) {
 
 }  // namespace
 
-TGraphModel graph_model(const TExactProblem& p, const TCertificate& certificate, const mpq_class& z,
-                        const TSolveRecord& record, int entry_rows) {
+TGraphModel graph_model(TSolveSteps& steps, const mpq_class& z, int entry_rows) {
+  const TExactProblem& p = steps.exact_problem();
+  const TCertificate& certificate = steps.certificate();
   TGraphModel model;
   model.outcome = certificate.outcome;
   for (int i = 0; i < p.rows; ++i) {
@@ -124,7 +125,7 @@ TGraphModel graph_model(const TExactProblem& p, const TCertificate& certificate,
                           static_cast<bool>(p.equality[i]), i + 1 > entry_rows});
   }
   model.region = feasible_region(p);
-  model.walk = solve_walk(p, record);
+  model.walk = solve_walk(steps);
   model.c1 = p.stored_c(0);
   model.c2 = p.stored_c(1);
   if (certificate.outcome == TOutcome::optimum || certificate.outcome == TOutcome::unbounded) {
@@ -138,8 +139,9 @@ TGraphModel graph_model(const TExactProblem& p, const TCertificate& certificate,
 }
 
 TGraphModel graph_model_of_last_solve() {
-  return graph_model(exact_results.problem, exact_results.certificate, exact_results.z,
-                     solve_record, problem.entry_rows);
+  TSolveSteps steps;
+  steps.take_last_solve();
+  return graph_model(steps, exact_results.z, problem.entry_rows);
 }
 
 bool is_zero_row(const TGraphRow& row) { return sgn(row.a1) == 0 && sgn(row.a2) == 0; }

@@ -1,7 +1,7 @@
 // What the picture of a solved problem of two variables shows: its rows as lines, the feasible
 // region, the basic solutions the solve passed through and the outcome, all exact, taken from
-// the last solve's exact results and recorded steps; and the same told in words, for the
-// caption and for a screen reader. No windows toolkit here.
+// the last solve's exact results and the steps window's replay of its pivots; and the same told
+// in words, for the caption and for a screen reader. No windows toolkit here.
 #pragma once
 
 #include <gmpxx.h>
@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/solve_record.h"
 #include "exact/certificate.h"
 #include "exact/exact_problem.h"
 #include "picture/region_geometry.h"
+#include "picture/solve_walk.h"
+#include "steps/solve_steps.h"
 
 // Row `row` as stored: a1·x1 + a2·x2 <= b (">=" rows negated), or = b.
 struct TGraphRow {
@@ -35,10 +36,9 @@ struct TGraphModel {
   TPlanePoint ray;
 };
 
-// The picture of a solve of `p` (two variables) that ended with `certificate`, z at its point
-// and the steps of `record`; rows after the first `entry_rows` are what-if rows.
-TGraphModel graph_model(const TExactProblem& p, const TCertificate& certificate, const mpq_class& z,
-                        const TSolveRecord& record, int entry_rows);
+// The picture of the solve that `steps` replays (two variables), z at its certified point;
+// rows after the first `entry_rows` are what-if rows.
+TGraphModel graph_model(TSolveSteps& steps, const mpq_class& z, int entry_rows);
 
 // The same for the engine's last solve.
 TGraphModel graph_model_of_last_solve();

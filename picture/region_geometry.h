@@ -1,15 +1,12 @@
 // The exact geometry of a problem of two variables: the feasible region as the intersection of
-// the half-planes of its rows and of x1, x2 >= 0, its corners, and the basic solutions the solve
-// passed through. Rationals throughout and no windows toolkit; the picture converts to doubles
-// only to draw.
+// the half-planes of its rows and of x1, x2 >= 0, and its corners. Rationals throughout and no
+// windows toolkit; the picture converts to doubles only to draw.
 #pragma once
 
 #include <gmpxx.h>
 
-#include <optional>
 #include <vector>
 
-#include "engine/solve_record.h"
 #include "exact/exact_problem.h"
 
 struct TPlanePoint {
@@ -45,19 +42,3 @@ TPlanePoint lowest_terms_direction(const mpq_class& dx, const mpq_class& dy);
 
 // True when x >= 0 satisfies every row of `p` exactly.
 bool satisfies_rows(const TExactProblem& p, const TPlanePoint& x);
-
-// One basic solution of the solve: after recorded step `step` (0: the starting slack basis).
-struct TWalkPoint {
-  int step = 0;
-  TPlanePoint point;
-  bool feasible = false;  // false at first-phase points outside the region
-};
-
-// The basic solution (x1, x2) after every step of `record`, replayed on the bases of `p`: a
-// step exchanges its entering variable with the basic variable of its row, and a basic solution
-// is the point where the non-basic variables are 0. The first phase's x0 enters with the column
-// the method gives it: -1 in the tableau rows whose value is negative, as the unscaled tableau
-// of the floating-point loop has it, or the integral rows' own for the exact finish. Steps whose
-// basis is singular in exact arithmetic (a floating-point pivot on what is exactly 0) have no
-// point and are left out.
-std::vector<TWalkPoint> solve_walk(const TExactProblem& p, const TSolveRecord& record);

@@ -12,7 +12,7 @@ declare -A allowed=(
   [engine]="exact"
   [toolkit]=""
   [steps]="engine exact toolkit"
-  [picture]="engine exact toolkit"
+  [picture]="steps engine exact toolkit"
   [windows]="steps picture engine exact toolkit"
   [app]="windows steps picture engine exact toolkit"
 )

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/exact_results.h"
+#include "steps/pivot_rules.h"
 
 namespace {
 
@@ -143,6 +144,27 @@ std::vector<int> TSolveSteps::tied_lower_slots(const TStepTableau& t, int enteri
   return tied;
 }
 
+void TSolveSteps::compare_with_rules(const TRecordedStep& step, const TStepTableau& before,
+                                     TPass& pass) const {
+  const bool priced = step.kind == TStepKind::first_phase || step.kind == TStepKind::second_phase;
+  if (priced || step.kind == TStepKind::auxiliary_out)
+    pass.negative_row = negative_basic_row(before);
+  // The exact finish follows the rules in exact arithmetic already; a pivot on 0 has its own
+  // words.
+  if (priced && !step.exact && sgn(pass.pivot_element) != 0) {
+    pass.rule_entering_var = rule_entering_var(exact_, before, step.bland);
+    pass.rule_leaving_row = rule_leaving_row(before, step.entering_var, step.bland);
+    pass.off_rule =
+        pass.rule_entering_var != step.entering_var || pass.rule_leaving_row != step.leaving_row;
+  }
+  // Lower slots of the same cost are a tie the rule broke, unless the rule would have entered
+  // another variable.
+  const bool entering_off_rule = pass.off_rule && pass.rule_entering_var != step.entering_var;
+  if (priced && !step.bland && !entering_off_rule) {
+    pass.tied_lower_slots = tied_lower_slots(before, step.entering_var);
+  }
+}
+
 std::optional<TSolveSteps::TShownPass> TSolveSteps::shown_pass(long k) {
   if (k < 0 || k >= pass_count()) return std::nullopt;
   const bool last = k == pass_count() - 1;
@@ -176,10 +198,7 @@ std::optional<TSolveSteps::TShownPass> TSolveSteps::shown_pass(long k) {
     pass.leaving_var = before.basis[step.leaving_row];
     pass.pivot_element = before.at(step.leaving_row, step.entering_var);
   }
-  if ((step.kind == TStepKind::first_phase || step.kind == TStepKind::second_phase) &&
-      !step.bland) {
-    pass.tied_lower_slots = tied_lower_slots(before, step.entering_var);
-  }
+  compare_with_rules(step, before, pass);
   if (const TStepTableau* after = tableau(k + 1)) {
     pass.after_known = true;
     pass.z_after = after->z();

@@ -44,6 +44,14 @@ struct TPass {
   // Variables that may enter with the same cost as the entering one, in lower slots: the most
   // negative cost chose the higher slot among them.
   std::vector<int> tied_lower_slots;
+  // A pivot of the floating-point loop that the method's rules, in exact arithmetic on the
+  // tableau before it, would not make: the variable and the row they would choose (0: none).
+  bool off_rule = false;
+  int rule_entering_var = 0;
+  int rule_leaving_row = 0;
+  // A tableau whose basis the method holds feasible (during the first phase, or after it),
+  // with a basic variable below 0 in exact arithmetic: its row, else 0.
+  int negative_row = 0;
   bool ends_first_phase = false;  // x0 left the basis in this pass
   bool after_known = false;       // the tableau after the pass was replayed
   mpq_class z_after;              // z after the pass
@@ -102,6 +110,8 @@ class TSolveSteps {
   int unbounded_column(const TStepTableau& t) const;
   int infeasible_row(const TStepTableau& t) const;
   std::vector<int> tied_lower_slots(const TStepTableau& t, int entering) const;
+  // Fills the pass's comparison of the recorded pivot with the rules in exact arithmetic.
+  void compare_with_rules(const TRecordedStep& step, const TStepTableau& before, TPass& pass) const;
   // The step after k that starts the exact method again, or -1.
   long next_restart(long k) const;
 

@@ -145,6 +145,55 @@ std::string rule_text(const TPass& pass, const TStepTableau& before) {
   return "равные оценки у " + join(names, ", ") + ": выбран столбец, стоящий дальше в списке";
 }
 
+// What the rules would enter instead of the pass's variable, "" when the same.
+std::string rule_entering_words(const TPass& pass, const TStepTableau& before) {
+  const int entering = pass.entering_var;
+  const int rule_var = pass.rule_entering_var;
+  if (rule_var == 0) return "ни одна оценка не отрицательна";
+  if (rule_var == entering) return "";
+  const int row = before.cost_row();
+  const std::string entered = "оно ввело бы " + variable_name(before, rule_var);
+  if (pass.bland || before.at(row, rule_var) != before.at(row, entering)) return entered;
+  return "оценки " + variable_name(before, entering) + " и " + variable_name(before, rule_var) +
+         " равны, и " + entered;
+}
+
+// What the ratio test would take out instead of the pass's row, "" when the same.
+std::string rule_leaving_words(const TPass& pass, const TStepTableau& before) {
+  const int col = pass.entering_var;
+  const int row = pass.leaving_row;
+  const int rule_row = pass.rule_leaving_row;
+  if (rule_row == 0) return "ни одна строка не ограничивает " + variable_name(before, col);
+  if (rule_row == row) return "";
+  const std::string left = "оно вывело бы " + variable_name(before, before.basis[rule_row]) +
+                           " (строка " + std::to_string(rule_row) + ")";
+  const int b = before.b_col();
+  const bool tie =
+      sgn(before.at(row, col)) > 0 && sgn(before.at(row, b)) >= 0 &&
+      before.at(row, b) / before.at(row, col) == before.at(rule_row, b) / before.at(rule_row, col);
+  if (!tie) return left;
+  return "отношения строк " + std::to_string(std::min(row, rule_row)) + " и " +
+         std::to_string(std::max(row, rule_row)) + " равны, и " + left;
+}
+
+// Where the floating-point loop's pivot is not the one the rules choose in exact arithmetic:
+// "цикл с плавающей точкой отошёл от правила: в точной арифметике оценки x2 и x3 равны, и
+// оно ввело бы x3". Empty for a pivot that keeps to them.
+std::string off_rule_text(const TPass& pass, const TStepTableau& before) {
+  if (!pass.off_rule) return "";
+  return "цикл с плавающей точкой отошёл от правила: в точной арифметике " +
+         join({rule_entering_words(pass, before), rule_leaving_words(pass, before)}, "; ");
+}
+
+// A basic variable below 0 where the basis should be feasible: "в точной арифметике
+// x5 = −1/3 < 0: базис недопустим из-за округления".
+std::string negative_level_text(const TPass& pass, const TStepTableau& before) {
+  if (pass.negative_row == 0) return "";
+  return "в точной арифметике " + variable_name(before, before.basis[pass.negative_row]) + " = " +
+         number_text(before.at(pass.negative_row, before.b_col())) +
+         " < 0: базис недопустим из-за округления";
+}
+
 // "−7/5·8 − 1/5·9": the sum of the products, each after the first with its own sign.
 std::string sum_of_products(const std::vector<std::pair<mpq_class, mpq_class>>& terms) {
   std::string text;
@@ -236,10 +285,9 @@ std::vector<mpq_class> primitive(std::vector<mpq_class> v) {
     mpz_gcd(numerators.get_mpz_t(), numerators.get_mpz_t(), q.get_num_mpz_t());
   }
   if (sgn(numerators) == 0) return v;
-  for (mpq_class& q : v) {
-    q *= mpq_class(denominators, numerators);
-    q.canonicalize();
-  }
+  mpq_class factor(denominators, numerators);
+  factor.canonicalize();
+  for (mpq_class& q : v) q *= factor;
   return v;
 }
 
@@ -328,9 +376,13 @@ std::string recorded_pass_heading(const TPass& pass, int rows, int vars) {
 }
 
 std::string pass_heading(const TPass& pass, const TStepTableau& before, bool from_final_basis) {
-  std::vector<std::string> parts = {"Проход " + std::to_string(pass.number), phase_name(pass),
-                                    values_after(pass, before), outcome_text(pass, before),
-                                    rule_text(pass, before)};
+  std::vector<std::string> parts = {"Проход " + std::to_string(pass.number),
+                                    phase_name(pass),
+                                    values_after(pass, before),
+                                    outcome_text(pass, before),
+                                    rule_text(pass, before),
+                                    off_rule_text(pass, before),
+                                    negative_level_text(pass, before)};
   if (pass.exact && pass.end == TPassEnd::pivot && pass.kind != TStepKind::loop_basis_in) {
     parts.push_back("шаг точного метода");
   }

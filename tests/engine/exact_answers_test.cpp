@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +126,20 @@ std::vector<ExactCase> AllCases() {
        "1",
        "1",
        {}},
+      // Integer-valued doubles between 2^53 and 1e21 are their shortest decimals too, not the
+      // binary integers they hold (1234567890123500032, 50000000000000096).
+      {"WhatIfBoundBeyondTwoToThe53",
+       "P case 1 1 1\nG 1 1\n1\nW -1 -1234567890123500000\n",
+       TOutcome::optimum,
+       "1234567890123500000",
+       "1234567890123500000",
+       {{1, "1234567890123500000", "1234567890123500000", "1234567890123500000 ≈ 1,23456789e+18"}}},
+      {"WhatIfBoundOfFifteenDigitsBeyondTwoToThe53",
+       "P case 1 1 1\nG 1 1\n1\nW -1 -5.00000000000001e16\n",
+       TOutcome::optimum,
+       "50000000000000100",
+       "50000000000000100",
+       {{1, "50000000000000100", "50000000000000100", "50000000000000100 ≈ 5e+16"}}},
       {"TinyWhatIfRowIgnored",
        "P case 1 1 1\nL 1 10\n-1\nW 1e-100 1e-100\n",
        TOutcome::optimum,
@@ -179,10 +194,52 @@ TEST(TypedValue, IsTheShortestDecimalOfTheDouble) {
       {-2.5e-7, "-1/4000000"},
       {0.3, "3/10"},
       {2147483647.0, "2147483647"},
+      // integer-valued beyond 2^53: the shortest digits, not the binary integer
+      {-1234567890123500000.0, "-1234567890123500000"},
+      {5.00000000000001e16, "50000000000000100"},
+      {1e21, "1000000000000000000000"},
+      {123456789012345e6, "123456789012345000000"},
+      {9007199254740993.0, "9007199254740992"},
   };
   for (const auto& [stored, fraction] : cases) {
     EXPECT_EQ(fraction_text(typed_value(stored)), fraction) << stored;
   }
+}
+
+// Every decimal of 1 to 15 significant digits, at every decimal exponent of the normal doubles,
+// is exactly what was typed: the rational of its digits, worked out here from the text.
+TEST(TypedValue, EveryDecimalOfUpToFifteenDigitsAtEveryMagnitudeIsAsTyped) {
+  std::mt19937_64 bits(20240611);
+  int checked = 0;
+  for (int exponent = -307; exponent <= 308; ++exponent) {
+    for (int digits = 1; digits <= 15; ++digits) {
+      // A mantissa of `digits` digits, its first not 0, and its text "d.ddd...e<exponent>".
+      std::string mantissa(1, static_cast<char>('1' + bits() % 9));
+      while (static_cast<int>(mantissa.size()) < digits) {
+        mantissa += static_cast<char>('0' + bits() % 10);
+      }
+      const bool negative = bits() % 2 == 0;
+      std::string text = (negative ? "-" : "") + mantissa.substr(0, 1);
+      if (digits > 1) text += "." + mantissa.substr(1);
+      text += "e" + std::to_string(exponent);
+      const double stored = std::strtod(text.c_str(), nullptr);
+      if (!std::isnormal(stored)) continue;  // 9.99e308 is beyond the largest double
+      // The decimal's value: its digits times 10 to the power of the exponent of its last one.
+      const int last = exponent - (digits - 1);
+      mpz_class power;
+      mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(last)));
+      mpq_class typed{mpz_class(mantissa)};
+      if (last >= 0) {
+        typed *= power;
+      } else {
+        typed /= power;
+      }
+      if (negative) typed = -typed;
+      ASSERT_EQ(typed_value(stored), typed) << text;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 9000);
 }
 
 struct TextCase {

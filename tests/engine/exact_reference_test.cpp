@@ -407,6 +407,17 @@ INSTANTIATE_TEST_SUITE_P(IntegerProblems, AgainstGlpkExact, testing::ValuesIn(kI
                            return std::string(info.param.name);
                          });
 
+// The wide-range problems of the GLPK differential test (seven decades of integers), which it
+// holds to tolerances: here the outcome, z and the point exactly.
+TEST(WideRangeProblemsAgainstGlpkExact, SameOutcomeAndExactZ) {
+  std::vector<ExactCase> cases;
+  for (int k = 0; k < kWideRangeProblems; ++k) {
+    const RandomRecipe recipe = WideRangeDifferentialRecipe(k);
+    cases.push_back(MakeCase(Describe(recipe), RandomProblem(recipe), [] { return 1; }));
+  }
+  CompareWithReference("WideRange", cases, [](const ExactCase& c) { return GlpkExactAnswer(c); });
+}
+
 // ---------------------------------------------------------------------------------------
 // Reference 2: every basic solution of [A I], on problems of up to 4 rows and 4 variables.
 

@@ -144,12 +144,6 @@ void CheckRecipe(const RandomRecipe& recipe, OutcomeTally& tally, int& failures,
                 << disagreement;
 }
 
-// One kind of random problem: the family and whether the costs are non-negative.
-struct Kind {
-  RandomFamily family;
-  bool nonnegative_costs;
-};
-
 // Small problems: 2,500 for each row count 1..8, the variable count cycling through 1..8.
 // Most draw each row's sign freely or use "<=" and ">=" only; some start at a feasible
 // origin; three kinds in eight have non-negative costs, so that more of them end at an
@@ -192,28 +186,16 @@ TEST(LargestRandomProblems, AgreeWithGlpk) {
 
 // Integer problems whose coefficients and right-hand sides span seven decades (1..9 times
 // 10^0..10^6, all well inside 32 bits): 2,000 of 1..8 rows and variables. Their rows' terms
-// reach 1e13, so rows are held to a tolerance relative to the size of their terms. Disabled
-// while the engine misses 2 of them (seeds 91000238 and 91000750: z right to 2e-7, but a row
-// missed by 3e-9 and 3e-7 of the size of its terms), where degenerate first phases meet
-// entries of 1e6 and 1e-6 in one tableau; the smallest problems of this kind it once got
-// wrong are the WideRange cases of classical_instances_test.cpp, which it now solves. Run it
-// with --gtest_also_run_disabled_tests.
-TEST(WideRangeRandomProblems, DISABLED_AgreeWithGlpk) {
-  constexpr Kind kKinds[] = {{RandomFamily::any_sense, false},
-                             {RandomFamily::inequalities_only, true},
-                             {RandomFamily::feasible_origin, false},
-                             {RandomFamily::hidden_feasible_point, true}};
+// reach 1e13, so rows are held to a tolerance relative to the size of their terms; where
+// degenerate first phases meet entries of 1e6 and 1e-6 in one tableau, the exact finish
+// settles what rounding left unsure. The same problems are checked against glp_exact with no
+// tolerance in exact_reference_test.cpp.
+TEST(WideRangeRandomProblems, AgreeWithGlpk) {
   OutcomeTally tally;
   int failures = 0;
-  for (int k = 0; k < 2000; ++k) {
-    RandomRecipe recipe;
-    recipe.seed = 91000000ULL + static_cast<std::uint64_t>(k);
-    recipe.rows = 1 + k % 8;
-    recipe.vars = 1 + (k / 8) % 8;
-    recipe.family = kKinds[(k / 64) % 4].family;
-    recipe.nonnegative_costs = kKinds[(k / 64) % 4].nonnegative_costs;
-    recipe.decades = 6;
-    CheckRecipe(recipe, tally, failures, /*require_reference=*/false, kWideRangeRowTolerance);
+  for (int k = 0; k < kWideRangeProblems; ++k) {
+    CheckRecipe(WideRangeDifferentialRecipe(k), tally, failures, /*require_reference=*/false,
+                kWideRangeRowTolerance);
   }
   EXPECT_EQ(failures, 0) << "problems the engine got wrong; " << tally.Text();
   std::printf("wide range: %s\n", tally.Text().c_str());

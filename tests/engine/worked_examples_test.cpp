@@ -248,6 +248,19 @@ TEST(SolveLoop, InfeasibleOnlyEndsTheSolve) {
   EXPECT_EQ(listener.log, (std::vector<std::string>{"outcome 2"}));
 }
 
+// The equality step proposes "infeasible" before any pass, and the exact finish finds the
+// optimum: its results are refreshed all the same, as after the pass that ends a loop.
+TEST(SolveLoop, AnOptimumWithoutAPassIsRefreshed) {
+  load_problem({{{-3, -7015256}, -18890855, true}, {{-52538828, 3}, 0}, {{0, 2}, 0, true}}, {2, 1});
+  RecordingListener listener;
+  solve();
+  ASSERT_EQ(problem.outcome, TOutcome::optimum);
+  EXPECT_EQ(solve_work.passes, 0);
+  EXPECT_TRUE(solve_work.exact_finish_used);
+  EXPECT_EQ(listener.log.back(), "refresh");
+  EXPECT_EQ(fraction_text(exact_value(1)), "18890855/3");
+}
+
 TEST(SolveLoop, WhatIfRowSolvesOnTopOfTheFirstSolution) {
   load_two_variable_example();
   solve();

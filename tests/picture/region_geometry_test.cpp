@@ -1,6 +1,7 @@
 // The exact geometry of the picture alone: the feasible region's corners and rays as fractions
 // for the classical cases, then, on many random problems, the corners against every pair of
-// lines and the walk's end against the solve's certificate.
+// lines and the walk's end against the solve's certificate, and the walk against the steps
+// window's tableaux.
 #include "picture/region_geometry.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include "engine/exact_results.h"
 #include "engine/problem_state.h"
 #include "picture/graph_model.h"
+#include "picture/solve_walk.h"
+#include "steps/solve_steps.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/lp_problem.h"
 
@@ -217,8 +220,9 @@ TEST_P(RandomTwoVariableProblems, WalkEndsAtTheCertifiedPoint) {
     const RandomRecipe recipe{seed * 7919 + static_cast<std::uint64_t>(c.rows), c.rows, 2, c.family,
                               seed % 3 == 0};
     SolveWithEngine(RandomProblem(recipe));
-    const TExactProblem& p = exact_results.problem;
-    const std::vector<TWalkPoint> walk = solve_walk(p, solve_record);
+    TSolveSteps steps;
+    steps.take_last_solve();
+    const std::vector<TWalkPoint> walk = solve_walk(steps);
     SCOPED_TRACE(Describe(recipe));
     // Every step has its basic solution, the start first.
     ASSERT_EQ(walk.size(), static_cast<size_t>(solve_record.count) + 1);
@@ -246,6 +250,56 @@ INSTANTIATE_TEST_SUITE_P(
                     RandomCase{"FeasibleOrigin10", RandomFamily::feasible_origin, 10}),
     [](const testing::TestParamInfo<RandomCase>& info) { return std::string(info.param.name); });
 
+// Problems whose first phase the picture once drew apart from the steps window: x0 weighed by
+// the powers of 2 of the loop's scaling, and a first phase that the exact method begins again
+// after the loop's ended by a pivot.
+struct WalkCase {
+  const char* name;
+  std::vector<Row> rows;
+  double c1, c2;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+
+class FirstPhaseWalks : public testing::TestWithParam<WalkCase> {};
+
+// Every pass of the steps window has its point in the walk, the basic solution of the tableau
+// that the steps window shows; none of them lies outside x1, x2 >= 0, as no basic solution of
+// a first phase can; the last is the certified optimum.
+TEST_P(FirstPhaseWalks, AreTheStepsWindowsBasicSolutions) {
+  const WalkCase& c = GetParam();
+  SolveWithEngine(two_variable_problem(c.rows, c.c1, c.c2));
+  ASSERT_EQ(exact_results.certificate.outcome, TOutcome::optimum);
+  TSolveSteps steps;
+  steps.take_last_solve();
+  const std::vector<TWalkPoint> walk = graph_model_of_last_solve().walk;
+  ASSERT_EQ(static_cast<long>(walk.size()), steps.pass_count());
+  for (long k = 0; k < steps.pass_count(); ++k) {
+    SCOPED_TRACE("pass " + std::to_string(k + 1));
+    const auto shown = steps.shown_pass(k);
+    ASSERT_TRUE(shown.has_value());
+    const TPlanePoint basic{shown->tableau.value(1), shown->tableau.value(2)};
+    EXPECT_EQ(walk[k].step, k);
+    EXPECT_EQ(point_text(walk[k].point), point_text(basic));
+    EXPECT_GE(walk[k].point.x1, 0);
+    EXPECT_GE(walk[k].point.x2, 0);
+  }
+  EXPECT_EQ(walk.back().point, certified_point(exact_results.certificate));
+  EXPECT_TRUE(walk.back().feasible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reproducers, FirstPhaseWalks,
+    testing::Values(
+        // Once drawn "шаг 2 — (0; −12998)": x0 with a column of -1 where the loop weighs it.
+        WalkCase{"ScaledFirstPhase", {{0, 1, ge, 2}, {10000, 0, ge, 13000}}, 2, 2},
+        // Once stopped at step 2, outside the region, of the steps window's 5 passes.
+        WalkCase{"FirstPhaseBegunAgain",
+                 {{0, 618615248, ge, 1}, {1881710359, -2, ge, 1229655429}, {0, 0, ge, -1911740823}},
+                 1,
+                 0}),
+    [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+
 // The exact finish's steps: from a basis the loop never leaves (here one naming x0, which
 // makes it begin again from the slack basis), replayed like the loop's own.
 TEST(ExactFinishWalk, EndsAtTheCertifiedPoint) {
@@ -263,7 +317,13 @@ TEST(ExactFinishWalk, EndsAtTheCertifiedPoint) {
     TCertificate certificate;
     SCOPED_TRACE(Describe(recipe));
     ASSERT_TRUE(certificate_of_state_basis(exact, certificate));
-    const std::vector<TWalkPoint> walk = solve_walk(exact, solve_record);
+    // The steps replay the solve as the engine leaves it.
+    exact_results.problem = exact;
+    exact_results.certificate = certificate;
+    problem.outcome = certificate.outcome;
+    TSolveSteps steps;
+    steps.take_last_solve();
+    const std::vector<TWalkPoint> walk = solve_walk(steps);
     ASSERT_EQ(walk.size(), static_cast<size_t>(solve_record.count) + 1);
     if (certificate.outcome == TOutcome::infeasible) {
       EXPECT_FALSE(walk.back().feasible);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/exact_results.h"
@@ -387,6 +388,142 @@ TEST(StepsOfTheExactFinish, EndWhereTheMainWindowDoesByTheMethodsRules) {
   }
   EXPECT_EQ(failures, 0);
   EXPECT_TRUE(exact_finish_met) << "no problem of the table reaches the exact finish";
+}
+
+// The ratio test as the rules state it for a feasible tableau: rows with a positive entry and
+// b >= 0 only (the loop passes over a row whose b it sees below 0).
+int RuleLeavingOverFeasibleRows(const TStepTableau& t, int col, bool bland) {
+  TStepTableau feasible_rows = t;
+  for (int r = 1; r <= t.rows; ++r) {
+    if (sgn(t.at(r, t.b_col())) < 0) feasible_rows.at(r, col) = 0;
+  }
+  return RuleLeaving(feasible_rows, col, bland);
+}
+
+// What the heading of a pass must say beside the pivot: where the floating-point loop's pivot
+// is not the one the rules choose in exact arithmetic, and where a tableau that should be
+// feasible has a basic variable below 0. Empty when the heading is right; counts what it met.
+struct RuleWords {
+  int off_rule = 0;
+  int negative = 0;
+  int loop_pivots = 0;
+};
+
+std::string HeadingDisagreement(TSolveSteps& steps, RuleWords& met) {
+  const TExactProblem& p = steps.exact_problem();
+  std::string text;
+  for (long k = 0; k + 1 < steps.pass_count(); ++k) {
+    const auto shown = steps.shown_pass(k);
+    if (!shown) continue;
+    const TPass& pass = shown->pass;
+    const TStepTableau& t = shown->tableau;
+    const std::string heading = pass_heading(pass, t, shown->from_final_basis);
+    const bool priced = pass.kind == TStepKind::first_phase || pass.kind == TStepKind::second_phase;
+    bool negative = false;
+    if (priced || pass.kind == TStepKind::auxiliary_out) {
+      for (int r = 1; r <= t.rows; ++r) negative = negative || sgn(t.at(r, t.b_col())) < 0;
+    }
+    bool off_rule = false;
+    if (priced && !pass.exact && sgn(pass.pivot_element) != 0) {
+      ++met.loop_pivots;
+      off_rule = RuleEntering(p, t, pass.bland) != pass.entering_var ||
+                 RuleLeavingOverFeasibleRows(t, pass.entering_var, pass.bland) != pass.leaving_row;
+    }
+    met.off_rule += off_rule;
+    met.negative += negative;
+    const bool says_off_rule = heading.find("отошёл от правила") != std::string::npos;
+    const bool says_negative = heading.find("базис недопустим") != std::string::npos;
+    if (says_off_rule != off_rule || says_negative != negative) {
+      text += "pass " + std::to_string(k + 1) + (off_rule ? " (off the rules)" : "") +
+              (negative ? " (below 0)" : "") + ": " + heading + "\n";
+    }
+  }
+  return text;
+}
+
+// Integer problems of seven decades, where the floating-point loop now and then meets near
+// ties it breaks the other way and levels it takes for 0: every heading says so exactly there.
+TEST(StepsOfWideRangeProblems, SayWhereTheLoopLeftTheRulesOrTheFeasibleRegion) {
+  TSolveSteps steps;
+  RuleWords met;
+  int failures = 0;
+  for (int k = 0; k < 3000; ++k) {
+    RandomRecipe recipe;
+    recipe.seed = 30000000ULL + static_cast<std::uint64_t>(k);
+    recipe.rows = 1 + k % 10;
+    recipe.vars = 1 + (k / 10) % 10;
+    recipe.family = RandomFamily::hidden_feasible_point;
+    recipe.nonnegative_costs = (k / 100) % 2 == 1;
+    recipe.decades = 6;
+    const LpProblem lp = RandomProblem(recipe);
+    SolveWithEngine(lp);
+    steps.take_last_solve();
+    const std::string wrong = HeadingDisagreement(steps, met);
+    if (wrong.empty() || ++failures > 5) continue;
+    ADD_FAILURE() << Describe(recipe) << "\n" << Describe(lp) << wrong;
+  }
+  EXPECT_EQ(failures, 0);
+  std::printf("%d pivots of the loop, %d off the rules, %d tableaux below 0\n", met.loop_pivots,
+              met.off_rule, met.negative);
+  EXPECT_GT(met.off_rule, 0);
+  EXPECT_GT(met.negative, 0);
+}
+
+bool InLowestTerms(const mpq_class& q) {
+  mpz_class divisor;
+  mpz_gcd(divisor.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
+  return sgn(q.get_den()) > 0 && divisor == 1;
+}
+
+// A cost of 0.5 makes the objective integral by a factor of 2: z = -3 came out as -6/2, which
+// GMP's texts and comparisons do not expect ("z = −3 = −3").
+TEST(ExactValues, AreInLowestTermsFromTheProblemToTheSummary) {
+  LpProblem lp;
+  lp.rows = 1;
+  lp.vars = 2;
+  lp.a = {{1, 1}};
+  lp.b = {3};
+  lp.sense = {RowSense::less_equal};
+  lp.c = {-1, 0.5};
+  SolveWithEngine(lp);
+  TSolveSteps steps;
+  steps.take_last_solve();
+  ASSERT_EQ(steps.outcome(), TOutcome::optimum);
+  EXPECT_EQ(summary_lines(steps).front(), "Итог: оптимум, z = −3");
+  EXPECT_TRUE(InLowestTerms(steps.exact_problem().stored_c(1)));
+
+  // Random problems with halves, quarters and fifths everywhere: every exact value the steps
+  // and the main window read, and every cell of every tableau.
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    const RandomRecipe recipe{seed * 104729, 1 + static_cast<int>(seed % 4),
+                              1 + static_cast<int>(seed / 4 % 4), RandomFamily::any_sense,
+                              seed % 3 == 0};
+    LpProblem decimals = RandomProblem(recipe);
+    constexpr double kDivisors[] = {1, 2, 4, 5};
+    int pick = static_cast<int>(seed);
+    auto divide = [&](double& v) { v /= kDivisors[pick++ % 4]; };
+    for (std::vector<double>& row : decimals.a) std::for_each(row.begin(), row.end(), divide);
+    std::for_each(decimals.b.begin(), decimals.b.end(), divide);
+    std::for_each(decimals.c.begin(), decimals.c.end(), divide);
+    SolveWithEngine(decimals);
+    steps.take_last_solve();
+    SCOPED_TRACE(Describe(decimals));
+    const TExactProblem& p = steps.exact_problem();
+    for (int j = 0; j < p.vars; ++j) EXPECT_TRUE(InLowestTerms(p.stored_c(j))) << "c" << j + 1;
+    for (int i = 0; i < p.rows; ++i) {
+      EXPECT_TRUE(InLowestTerms(p.stored_b(i))) << "b" << i + 1;
+      for (int j = 0; j < p.vars; ++j) EXPECT_TRUE(InLowestTerms(p.stored_a(i, j)));
+    }
+    EXPECT_TRUE(InLowestTerms(exact_results.z));
+    for (const mpq_class& v : exact_results.values) EXPECT_TRUE(InLowestTerms(v));
+    for (long k = 0; k < steps.pass_count(); ++k) {
+      const auto shown = steps.shown_pass(k);
+      if (!shown) continue;
+      for (const mpq_class& cell : shown->tableau.cells) {
+        ASSERT_TRUE(InLowestTerms(cell)) << "pass " << k + 1 << ": " << cell.get_str();
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(RowCounts, StepsOfDifferentialProblems,

@@ -204,6 +204,29 @@ TEST_F(StepsWindow, CopiesEveryTableauAsTabSeparatedText) {
             "x4: 1/5\n");
 }
 
+// Entries from 1 to 7e5 in one tableau: the floating-point loop sees a tie of the ratio test
+// as a difference and lets another row leave than the rule does in exact arithmetic. The
+// pass says so; no other pass does.
+TEST_F(StepsWindow, APivotOffTheRulesInExactArithmeticSaysSoInItsHeading) {
+  const LpProblem lp{
+      4,
+      2,
+      {{5, -400000}, {-60000, -700000}, {60, -100000}, {400000, 500000}},
+      {-399996, -700000, -100003, 500000},
+      {4, 3},
+      {RowSense::less_equal, RowSense::equal, RowSense::greater_equal, RowSense::greater_equal}};
+  solve_as_typed(lp);
+  ASSERT_EQ(message_texts(), QStringList{});
+  open_from_menu();
+  const QString words = QStringLiteral(
+      "цикл с плавающей точкой отошёл от правила: в точной "
+      "арифметике отношения строк ");
+  int off_rule = 0;
+  for (const QString& heading : headings()) off_rule += heading.contains(words);
+  EXPECT_EQ(off_rule, 1) << headings().join(u'\n').toStdString();
+  EXPECT_TRUE(window()->plain_text().contains(words));
+}
+
 TEST_F(StepsWindow, AGreaterOrEqualRowTakesAFirstPhaseAndItsDualValueIsForBAsTyped) {
   // minimise x1 + x2 with x1 + x2 >= 2: one more unit of b costs one more unit of z.
   enter_and_solve(1, 2, {{"1", "1", ">=", "2"}}, {"1", "1"});

@@ -212,6 +212,25 @@ RandomRecipe SmallDifferentialRecipe(int rows, int k) {
   return recipe;
 }
 
+RandomRecipe WideRangeDifferentialRecipe(int k) {
+  struct Kind {
+    RandomFamily family;
+    bool nonnegative_costs;
+  };
+  constexpr Kind kKinds[] = {{RandomFamily::any_sense, false},
+                             {RandomFamily::inequalities_only, true},
+                             {RandomFamily::feasible_origin, false},
+                             {RandomFamily::hidden_feasible_point, true}};
+  RandomRecipe recipe;
+  recipe.seed = 91000000ULL + static_cast<std::uint64_t>(k);
+  recipe.rows = 1 + k % 8;
+  recipe.vars = 1 + (k / 8) % 8;
+  recipe.family = kKinds[(k / 64) % 4].family;
+  recipe.nonnegative_costs = kKinds[(k / 64) % 4].nonnegative_costs;
+  recipe.decades = 6;
+  return recipe;
+}
+
 RandomRecipe LargestDifferentialRecipe(int k) {
   struct Shape {
     int rows;

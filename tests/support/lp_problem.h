@@ -66,6 +66,11 @@ inline constexpr int kSmallProblemsPerRowCount = 2500;
 inline constexpr int kSmallProblemsMaxRows = 8;
 RandomRecipe SmallDifferentialRecipe(int rows, int k);
 
+// The wide-range problems of the GLPK differential test, problem k of kWideRangeProblems: 1..8
+// rows and variables, integers of seven decades (decades = 6), four kinds in turn.
+inline constexpr int kWideRangeProblems = 2000;
+RandomRecipe WideRangeDifferentialRecipe(int k);
+
 // The largest problems of the GLPK differential test, problem k of kLargestProblems: every
 // coefficient non-zero, rows plus variables at the limit (48 x 49 and 49 x 48, and the
 // extreme shapes 1 x 96 and 96 x 1), each shape with each of five kinds, two of them feasible

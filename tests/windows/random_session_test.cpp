@@ -905,14 +905,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession,
                          SeedName);
 
 // Sessions whose problems mix coefficients of up to 2^31 with small ones. Seed 113 once gave a
-// 17 x 75 problem (step 286) a z far from its optimum, -931.28.
+// 17 x 75 problem (step 286) a z far from its optimum, -931.28; seed 112 (step 426) a 5 x 5
+// problem that glp_exact proves infeasible, by a margin of 3.8e-9 against coefficients of
+// 1.9e9, an optimum.
 INSTANTIATE_TEST_SUITE_P(WideRangeSeeds, RandomSession,
-                         ::testing::Values(SessionCase{113, 1000, true}), SeedName);
-
-// Seed 112, step 426: a 5 x 5 problem that glp_exact proves infeasible, by a margin of 3.8e-9
-// against coefficients of 1.9e9, is solved as an optimum: a decision at the tolerance. Kept
-// disabled; run with --gtest_also_run_disabled_tests, and the failure prints the problem.
-INSTANTIATE_TEST_SUITE_P(DISABLED_WideRangeSeeds, RandomSession,
-                         ::testing::Values(SessionCase{112, 1000, true}), SeedName);
+                         ::testing::Values(SessionCase{112, 1000, true},
+                                           SessionCase{113, 1000, true}),
+                         SeedName);
 
 }  // namespace

@@ -1,9 +1,14 @@
 // Problems typed into the main window and solved with its two buttons: the minimum, the
 // results grid with its tooltips, the messages of problems without a minimum, and that
 // pressing "Решить" again changes nothing.
+#include <gmpxx.h>
+
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "exact/exact_texts.h"
 #include "tests/windows/main_window_fixture.h"
 
 namespace {
@@ -195,6 +200,66 @@ INSTANTIATE_TEST_SUITE_P(
         // minimise -x1 with x1 - x2 <= 1: x1 = 1 + x2 grows without limit.
         FailedCase{"Unbounded", 1, 2, {{"1", "-1", "<=", "1"}}, {"-1", "0"}, kUnbounded, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The results grid against exact values worked out by hand: every variable 1..n+m once, each
+// with its value as a whole number and its exact value in the tooltip.
+void expect_grid_shows(const std::vector<mpq_class>& values) {
+  const tk::TStringGrid& grid = *Form1->StringGrid3;
+  ASSERT_EQ(grid.col_count(), static_cast<int>(values.size()) + 1);
+  std::vector<bool> seen(values.size() + 1, false);
+  for (int col = 1; col < grid.col_count(); ++col) {
+    const int var = grid.cell(col, 0).toInt();
+    ASSERT_GE(var, 1);
+    ASSERT_LE(var, static_cast<int>(values.size()));
+    EXPECT_FALSE(seen[var]) << "x" << var << " twice";
+    seen[var] = true;
+    const mpq_class& value = values[var - 1];
+    SCOPED_TRACE("x" + std::to_string(var) + " = " + value.get_str());
+    EXPECT_EQ(grid.cell(col, 1).toStdString(), whole_number_text(value));
+    EXPECT_EQ(grid.cell_hint(col, 1),
+              results_hint(QString::fromStdString(exact_value_hint(value))));
+  }
+}
+
+// A solve whose floating-point loop makes no pass (its equality step proposes "infeasible",
+// and the exact finish finds the optimum) still fills the grid with its own values, not with
+// those of the problem solved before.
+TEST_F(Solving, AnOptimumFoundWithoutAPassShowsItsOwnValues) {
+  enter_and_solve(3, 2, {{"1", "0", "<=", "5"}, {"0", "1", "<=", "5"}, {"1", "1", "<=", "7"}},
+                  {"-1", "-1"});
+  ASSERT_EQ(Form1->z_min->caption(), "z_min = -7");
+  enter_and_solve(
+      3, 2,
+      {{"-3", "-7015256", "=", "-18890855"}, {"52538828", "-3", ">=", "0"}, {"0", "2", "=", "0"}},
+      {"2", "1"});
+  ASSERT_EQ(message_texts(), QStringList{});
+  // Row 3 gives x2 = 0, row 1 then x1 = 18890855/3; the slack of the ">=" row 2 is what its
+  // left side exceeds 0 by; the equality rows' slacks are 0.
+  const mpq_class x1(18890855, 3);
+  const mpq_class x4 = 52538828 * x1;
+  EXPECT_EQ(Form1->z_min->caption().toStdString(), "z_min = " + whole_number_text(2 * x1));
+  EXPECT_EQ(Form1->z_min->caption(), "z_min = 12593903");
+  expect_grid_shows({x1, 0, 0, x4, 0});
+}
+
+// The same after a what-if row: x2 = 1/2 of the first solve breaks the new row, and the grid
+// shows the optimum where both rows are tight.
+TEST_F(Solving, AWhatIfSolveWithoutAPassShowsItsOwnValues) {
+  enter_and_solve(1, 2, {{"2", "2", ">=", "1"}}, {"1", "0"});
+  ASSERT_EQ(Form1->z_min->caption(), "z_min = 0");
+  accept_what_if({"1e-12", "1e9", "0,1"});
+  Form1->Button1->click();
+  ASSERT_EQ(message_texts(), QStringList{});
+  // 2 x1 + 2 x2 = 1 and x1 / 10^12 + 10^9 x2 = 1/10, by Cramer's rule.
+  const mpq_class a(1, mpz_class("1000000000000")), b(1000000000), tenth(1, 10);
+  const mpq_class determinant = 2 * b - 2 * a;
+  const mpq_class x1 = (b - 2 * tenth) / determinant;
+  const mpq_class x2 = (2 * tenth - a) / determinant;
+  ASSERT_GT(x1, 0);
+  ASSERT_GT(x2, 0);
+  EXPECT_EQ(Form1->z_min->caption().toStdString(), "z_min = " + whole_number_text(x1));
+  expect_grid_shows({x1, x2, 0, 0});
+}
 
 TEST_F(Solving, ASecondProblemEnteredAfterASolveIsSolved) {
   enter_and_solve(2, 2, {{"1", "2", "<=", "8"}, {"3", "1", "<=", "9"}}, {"-2", "-3"});
