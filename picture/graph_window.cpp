@@ -16,6 +16,8 @@
 #include <optional>
 
 #include "engine/exact_results.h"
+#include "engine/problem_state.h"
+#include "steps/solve_steps.h"
 #include "toolkit/forms.h"
 
 namespace {
@@ -228,7 +230,8 @@ namespace {
 const char kKeeperName[] = "graph_keeper";
 
 // What the main window keeps of the last solve for its picture. A child of the main window, so
-// each main window has its own and it ends with it.
+// each main window has its own and it ends with it. The picture's model replays every pass in
+// rationals, so it is worked out only once a window shows it, never on the solve click.
 class TGraphKeeper : public QObject {
  public:
   explicit TGraphKeeper(QWidget* main_window)
@@ -238,13 +241,45 @@ class TGraphKeeper : public QObject {
                      [main_window] { open_graph_window(main_window); });
     follow_model();
   }
-  // The menu item as the model allows.
+  // The menu item as the last solve allows.
   void follow_model() {
-    action->setEnabled(model.has_value());
-    action->setToolTip(model ? QString() : kOnlyTwoVariables);
+    action->setEnabled(last.has_value());
+    action->setToolTip(last ? QString() : kOnlyTwoVariables);
   }
 
-  std::optional<TGraphModel> model;  // the last solve, when it ended with two variables
+  // Keeps the last solve for its picture, or forgets it when it has not two variables.
+  void take_last_solve() {
+    model.reset();
+    window_current = false;
+    if (exact_results.problem.vars != 2) {
+      last.reset();
+      return;
+    }
+    last.emplace();
+    last->steps.take_last_solve();
+    last->z = exact_results.z;
+    last->entry_rows = problem.entry_rows;
+  }
+
+  // Shows the last solve's picture in the window, working it out first if need be.
+  void show_in_window() {
+    if (last && !model) model = graph_model(last->steps, last->z, last->entry_rows);
+    if (model) {
+      window->show_model(*model);
+    } else {
+      window->show_nothing(kNotTwoVariables);
+    }
+    window_current = true;
+  }
+
+  struct LastSolve {
+    TSolveSteps steps;
+    mpq_class z;
+    int entry_rows = 0;
+  };
+  std::optional<LastSolve> last;     // the last solve, when it ended with two variables
+  std::optional<TGraphModel> model;  // its picture, once a window has shown it
+  bool window_current = false;       // the window shows the last solve
   bool changed = false;              // the problem changed since
   QPointer<TGraphWindow> window;
   QAction* action;
@@ -280,13 +315,9 @@ void add_graph_menu_item(QMenu* menu, QWidget* main_window) {
 
 void open_graph_window(QWidget* main_window, const QWidget* above) {
   TGraphKeeper& keeper = keeper_of(main_window);
-  if (!keeper.window) {
-    keeper.window = new TGraphWindow(main_window);
-    if (keeper.model) {
-      keeper.window->show_model(*keeper.model);
-    } else {
-      keeper.window->show_nothing(kNotTwoVariables);
-    }
+  if (!keeper.window) keeper.window = new TGraphWindow(main_window);
+  if (!keeper.window_current) {
+    keeper.show_in_window();
     if (keeper.changed) keeper.window->set_notice(kChanged);
   }
   if (keeper.window->isHidden()) place_window(keeper.window, main_window, above);
@@ -298,18 +329,10 @@ void open_graph_window(QWidget* main_window, const QWidget* above) {
 void graph_solve_ended(QWidget* main_window) {
   TGraphKeeper& keeper = keeper_of(main_window);
   keeper.changed = false;
-  if (exact_results.problem.vars == 2) {
-    keeper.model = graph_model_of_last_solve();
-  } else {
-    keeper.model.reset();
-  }
+  keeper.take_last_solve();
   keeper.follow_model();
-  if (!keeper.window) return;
-  if (keeper.model) {
-    keeper.window->show_model(*keeper.model);
-  } else {
-    keeper.window->show_nothing(kNotTwoVariables);
-  }
+  // A hidden window is brought up to date when it opens again.
+  if (keeper.window && keeper.window->isVisible()) keeper.show_in_window();
 }
 
 void graph_problem_changed(QWidget* main_window) {
