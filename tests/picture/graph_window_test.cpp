@@ -437,6 +437,26 @@ TEST_F(GraphWindowTest, SaysTheProblemChangedUntilTheNextSolve) {
   EXPECT_EQ(window->notice->text(), "Решённая задача не с двумя переменными: график не строится");
 }
 
+// A closed window is brought up to date when it opens again: the solves in between worked
+// out no picture of their own.
+TEST_F(GraphWindowTest, ShowsTheLastSolveWhenItOpensAgain) {
+  enter_and_solve(kExampleRows, kExampleObjective);
+  TGraphWindow* window = open_from_menu();
+  ASSERT_NE(window, nullptr);
+  window->close();
+  enter_and_solve({{"1", "0", "<=", "2"}, {"0", "1", "<=", "2"}}, {"-1", "-1"});
+  EXPECT_EQ(window->picture()->caption, "z_min = -13 в точке (2; 3)");  // closed: not worked out
+  ASSERT_EQ(open_from_menu(), window);
+  EXPECT_EQ(window->picture()->caption, "z_min = -4 в точке (2; 2)");
+  EXPECT_TRUE(window->notice->isHidden());
+
+  window->close();
+  accept_what_if({"1", "0", "1"});
+  ASSERT_EQ(open_from_menu(), window);
+  EXPECT_EQ(window->notice->text(), kChanged);
+  EXPECT_EQ(window->picture()->caption, "z_min = -4 в точке (2; 2)");
+}
+
 // --- moving about the picture ------------------------------------------------------------------
 
 TEST_F(GraphWindowTest, ZoomsPansAndFitsAgain) {
