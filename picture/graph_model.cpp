@@ -134,12 +134,19 @@ TGraphModel graph_model(const TExactProblem& p, const TCertificate& certificate,
   if (certificate.outcome == TOutcome::unbounded) {
     model.ray = lowest_terms_direction(certificate.ray.at(0), certificate.ray.at(1));
   }
+  model.problem = p;
   return model;
 }
 
 TGraphModel graph_model_of_last_solve() {
-  return graph_model(exact_results.problem, exact_results.certificate, exact_results.z,
-                     solve_record, problem.entry_rows);
+  TGraphModel model = graph_model(exact_results.problem, exact_results.certificate, exact_results.z,
+                                  solve_record, problem.entry_rows);
+  const int m = exact_results.problem.rows;
+  const int n = exact_results.problem.vars;
+  model.basis.assign(problem.basis_vars, problem.basis_vars + m + 1);
+  model.free_vars.assign(problem.free_vars, problem.free_vars + n + 1);
+  model.greater_equal.assign(problem.greater_equal_row, problem.greater_equal_row + m + 1);
+  return model;
 }
 
 bool is_zero_row(const TGraphRow& row) { return sgn(row.a1) == 0 && sgn(row.a2) == 0; }

@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTableWidget;
+class TSensitivityPanel;
 
 class TStepsWindow : public QWidget {
  public:
@@ -54,6 +55,8 @@ class TStepsWindow : public QWidget {
   QPushButton* copy_button() const { return copy_; }
   QPushButton* graph_button() const { return graph_; }
   TSolveSteps& steps() { return steps_; }
+  // "Анализ чувствительности" below the summary, shown after an optimum.
+  TSensitivityPanel* sensitivity_panel() const { return sensitivity_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -91,4 +94,5 @@ class TStepsWindow : public QWidget {
   QWidget* content_;
   QLabel* summary_;
   QString summary_text_;
+  TSensitivityPanel* sensitivity_;
 };
