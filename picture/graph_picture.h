@@ -109,8 +109,8 @@ struct TGraphView {
 
 // The first view: the corners, the origin and the walk (an infeasible problem's lines where
 // they meet the axes instead of corners; an unbounded region's rays for a stretch; the optimum
-// at both ends of a shifted row's range), with a margin. Both axes keep one scale unless the content is more than four times as wide as high
-// or the other way round.
+// at both ends of a shifted row's range), with a margin. Both axes keep one scale unless the
+// content is more than four times as wide as high or the other way round.
 TGraphView fitted_view(const TGraphPicture& picture, QSizeF size);
 
 // Paints the picture over the whole of view.size, antialiased.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
+#include <vector>
 
 #include "engine/exact_loading.h"
 #include "steps/sensitivity_text.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kRowHeight = 20;
 constexpr int kColumnPadding = 8;
+constexpr int kCellMargins = 8;  // the style's margins about a cell's text
+constexpr size_t kMeasuredPerColumn = 4;
 constexpr int kWidestColumn = 240;  // a longer number is cut short, its tooltip whole
 constexpr int kGap = 6;
 
@@ -61,10 +64,24 @@ void fill_grid(QTableWidget* grid, const TSensitivityTable& table) {
       grid->setItem(r, c, item);
     }
   }
-  grid->resizeColumnsToContents();
+  // Each column as wide as its widest text. Shaping a text to measure it is what costs, on a
+  // table of a hundred rows: only the few longest of each column are measured, which in a
+  // column of numbers are the widest.
+  const QFontMetrics cells(grid->font());
+  const QFontMetrics headers(grid->horizontalHeader()->font());
   int width = 2 * grid->frameWidth();
   for (int c = 0; c < grid->columnCount(); ++c) {
-    const int column = std::min(grid->columnWidth(c) + kColumnPadding, kWidestColumn);
+    std::vector<QString> texts;
+    for (int r = 0; r < grid->rowCount(); ++r) texts.push_back(grid->item(r, c)->text());
+    const size_t measured = std::min<size_t>(texts.size(), kMeasuredPerColumn);
+    std::partial_sort(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(measured),
+                      texts.end(),
+                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    int widest = headers.horizontalAdvance(grid->horizontalHeaderItem(c)->text());
+    for (size_t k = 0; k < measured; ++k) {
+      widest = std::max(widest, cells.horizontalAdvance(texts[k]));
+    }
+    const int column = std::min(widest + kColumnPadding + kCellMargins, kWidestColumn);
     grid->setColumnWidth(c, column);
     width += column;
     if (column < kWidestColumn) continue;
@@ -177,7 +194,14 @@ int TSensitivityPanel::fit(int width) {
 void TSensitivityPanel::check() {
   if (!ranges_ || steps_ == nullptr || which_->currentIndex() < 0) return;
   const mpq_class value = typed_value(tk::parse_float(value_->text()) + 0.0);
-  const TStepTableau& t = *steps_->final_tableau();
+  // The tableau the ranges were read from; a later solve that the window has not shown yet
+  // has another.
+  const TStepTableau* final = steps_->final_tableau();
+  if (final == nullptr || final->rows != static_cast<int>(ranges_->rows.size()) ||
+      final->vars != static_cast<int>(ranges_->costs.size())) {
+    return;
+  }
+  const TStepTableau& t = *final;
   const int k = which_->currentIndex();
   const int rows = static_cast<int>(ranges_->rows.size());
   const std::string answer = k < rows ? what_if_rhs_text(t, *ranges_, k + 1, value)

@@ -1,8 +1,9 @@
 // The steps window "Ход решения": the way to the answer of the last solve that ended, for
 // reading. A scrollable list of the tableaux of every pass, each built when it scrolls into
 // view, with the entering column, the leaving row and the pivot element marked, then the
-// closing summary; a button copies it all as plain text. Non-modal, resizable, a dialog of
-// the main window (so the window manager keeps it with the main window).
+// closing summary and, after an optimum, its sensitivity analysis (sensitivity_panel.h); a
+// button copies it all as plain text. Non-modal, resizable, a dialog of the main window (so the
+// window manager keeps it with the main window).
 #pragma once
 
 #include <QWidget>

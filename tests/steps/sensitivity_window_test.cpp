@@ -121,6 +121,20 @@ TEST_F(SensitivityWindow, TheCopyHasTheTablesAfterTheSummary) {
       << text.toStdString();
 }
 
+TEST_F(SensitivityWindow, TheRangesAreWorkedOutWhenTheWindowShowsThemNeverOnASolveClick) {
+  solve_example();
+  EXPECT_FALSE(panel()->has_ranges());
+  open_steps();
+  ASSERT_TRUE(panel()->has_ranges());
+  EXPECT_EQ(panel()->rhs_table()->item(0, 1)->text(), "8");
+  // Closed, the window leaves the next solve alone: its ranges wait until it is shown.
+  window()->hide();
+  enter_and_solve(2, 2, {{"1", "2", "<=", "10"}, {"3", "1", "<=", "9"}}, {"-2", "-3"});
+  EXPECT_EQ(panel()->rhs_table()->item(0, 1)->text(), "8");
+  open_steps();
+  EXPECT_EQ(panel()->rhs_table()->item(0, 1)->text(), "10");
+}
+
 TEST_F(SensitivityWindow, NothingBeforeAnOptimum) {
   EXPECT_FALSE(panel()->isVisibleTo(window()));
   // Infeasible, then unbounded: the message leads to the steps, which show no ranges.
