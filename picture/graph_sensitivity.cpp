@@ -1,26 +1,39 @@
 #include "picture/graph_sensitivity.h"
 
 #include <utility>
+#include <vector>
 
 #include "exact/exact_texts.h"
 #include "steps/step_tableau.h"
 
 namespace {
 
-// The optimal tableau of the model's certified basis, worked out afresh from the problem.
+// The optimal tableau of the model's certified basis: the starting tableau with the basic
+// decision variables pivoted in, each into a row whose slack the basis leaves out. With two
+// variables that is at most two pivots, where working the tableau out afresh would eliminate
+// every row; any row with a nonzero entry will do, the basis being nonsingular.
 std::optional<TStepTableau> final_tableau(const TGraphModel& model) {
   const TExactProblem& p = model.problem;
-  if (static_cast<int>(model.basis.size()) != p.rows + 1 ||
-      static_cast<int>(model.free_vars.size()) != p.vars + 1) {
-    return std::nullopt;
+  const int m = p.rows;
+  const int n = p.vars;
+  if (static_cast<int>(model.basis.size()) != m + 1) return std::nullopt;
+  std::vector<bool> basic(n + m + 1, false);
+  for (int r = 1; r <= m; ++r) {
+    const int v = model.basis[r];
+    if (v < 1 || v > n + m || basic[v]) return std::nullopt;
+    basic[v] = true;
   }
-  TStepTableau lists;
-  lists.rows = p.rows;
-  lists.vars = p.vars;
-  lists.basis = model.basis;
-  lists.free_vars = model.free_vars;
-  lists.free_vars.push_back(0);  // the first phase's slot, unused
-  return tableau_of_basis(p, lists);
+  TStepTableau t = starting_tableau(p);
+  for (int j = 1; j <= n; ++j) {
+    if (!basic[j]) continue;
+    int row = 0;
+    for (int r = 1; r <= m && row == 0; ++r) {
+      const int v = t.basis[r];
+      if (v > n && !basic[v] && sgn(t.at(r, j)) != 0) row = r;
+    }
+    if (row == 0 || !pivot_tableau(t, t.slot_of(j), row)) return std::nullopt;
+  }
+  return t;
 }
 
 TConeSide cone_side(const TExactProblem& p, int var) {
@@ -72,25 +85,25 @@ std::string end_text(const TRangeEnd& end, bool low) {
   return fraction_text(end.value);
 }
 
-TRowShift row_shift(const TStepTableau& t, const TSensitivity& s, const TRhsRange& range,
-                    const TPlanePoint& optimum) {
+TRowShift row_shift(const TStepTableau& t, const TRhsRange& range, const TPlanePoint& optimum) {
   TRowShift shift;
   shift.range = range;
   const int sign = range.greater_equal ? -1 : 1;  // stored b against typed b
-  const auto at = [&](const TRangeEnd& end, mpq_class& b, TPlanePoint& vertex) {
-    if (!end.finite) return;
-    b = sign * end.value;
-    const TWhatIf moved = what_if_rhs(t, s, range.row, end.value);
-    vertex = {moved.values[1], moved.values[2]};
-  };
-  at(range.low, shift.low_b, shift.low_vertex);
-  at(range.high, shift.high_b, shift.high_vertex);
   const int col = t.vars + range.row;
   const auto rate = [&](int var) {
     const int r = t.row_of(var);
     return r == 0 ? mpq_class(0) : mpq_class(sign * t.at(r, col));
   };
   shift.slide = {rate(1), rate(2)};
+  // The optimum moves linearly with b, as long as the basis stays.
+  const auto at = [&](const TRangeEnd& end, mpq_class& b, TPlanePoint& vertex) {
+    if (!end.finite) return;
+    b = sign * end.value;
+    const mpq_class delta = end.value - range.b;
+    vertex = {optimum.x1 + delta * shift.slide.x1, optimum.x2 + delta * shift.slide.x2};
+  };
+  at(range.low, shift.low_b, shift.low_vertex);
+  at(range.high, shift.high_b, shift.high_vertex);
   std::string where;
   if (sgn(shift.slide.x1) == 0 && sgn(shift.slide.x2) == 0) {
     where = "оптимум остаётся в " + point_text(optimum);
@@ -115,8 +128,9 @@ std::optional<TGraphRanges> graph_ranges(const TGraphModel& model) {
   if (!s) return std::nullopt;
   TGraphRanges ranges;
   ranges.cone = cost_cone(model.problem, *t, model.point);
+  ranges.shifts.reserve(s->rows.size());
   for (const TRhsRange& range : s->rows) {
-    ranges.shifts.push_back(row_shift(*t, *s, range, model.point));
+    ranges.shifts.push_back(row_shift(*t, range, model.point));
   }
   return ranges;
 }

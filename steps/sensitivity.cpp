@@ -25,7 +25,13 @@ struct TRatio {
   }
 };
 
-int compare(const TRatio& a, const TRatio& b) { return cmp(a.num * b.den, b.num * a.den); }
+// The sign of a - b. The products go into storage that every comparison shares.
+int compare(const TRatio& a, const TRatio& b) {
+  thread_local mpz_class left, right;
+  mpz_mul(left.get_mpz_t(), a.num.get_mpz_t(), b.den.get_mpz_t());
+  mpz_mul(right.get_mpz_t(), b.num.get_mpz_t(), a.den.get_mpz_t());
+  return cmp(left, right);
+}
 
 // The tightest limit on each side of a change delta, and the variable that sets it; among equal
 // limits the lowest variable number.
