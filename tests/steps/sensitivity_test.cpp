@@ -479,9 +479,10 @@ TEST_P(ByTheJudge, EachFiniteEndKeepsTheBasisAndJustBeyondItAnotherBasisProvesTh
       EXPECT_TRUE(certificate_holds(at_end, *kept));
       EXPECT_EQ(tableau_of_basis(at_end, t)->z(), end.z);
       const mpq_class beyond = DecimalBeyond(end.value, side);
-      const std::optional<TCertificate> refused = CertificateOfBasis(exact_changed(beyond), t);
+      const TExactProblem past_end = exact_changed(beyond);
+      const std::optional<TCertificate> refused = CertificateOfBasis(past_end, t);
       ASSERT_TRUE(refused);
-      EXPECT_FALSE(certificate_holds(exact_changed(beyond), *refused));
+      EXPECT_FALSE(certificate_holds(past_end, *refused));
       ASSERT_EQ(typed_value(nearest_double(beyond)), beyond);
       const std::optional<std::set<int>> other = CertifiedOptimalBasis(typed_changed(beyond));
       if (other) {
