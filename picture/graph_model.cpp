@@ -135,6 +135,11 @@ TGraphModel graph_model(TSolveSteps& steps, const mpq_class& z, int entry_rows) 
   if (certificate.outcome == TOutcome::unbounded) {
     model.ray = lowest_terms_direction(certificate.ray.at(0), certificate.ray.at(1));
   }
+  model.problem = p;
+  model.basis = steps.final_basis();
+  model.free_vars = steps.final_free_vars();
+  model.greater_equal.assign(p.rows + 1, false);
+  for (int r = 1; r <= p.rows; ++r) model.greater_equal[r] = steps.greater_equal(r);
   return model;
 }
 

@@ -34,6 +34,13 @@ struct TGraphModel {
   TPlanePoint point;
   mpq_class z;
   TPlanePoint ray;
+  // What the picture's ranges are worked out from when it is shown (graph_sensitivity.h): the
+  // problem as the solve read it, the final basis (basis[r], r = 1..m; free_vars[j], j = 1..2)
+  // and the rows typed ">=" (greater_equal[i], i = 1..m).
+  TExactProblem problem;
+  std::vector<int> basis;
+  std::vector<int> free_vars;
+  std::vector<bool> greater_equal;
 };
 
 // The picture of the solve that `steps` replays (two variables), z at its certified point;

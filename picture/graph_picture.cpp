@@ -8,9 +8,11 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "engine/exact_results.h"
+#include "picture/graph_sensitivity.h"
 #include "toolkit/forms.h"
 
 namespace {
@@ -42,6 +44,54 @@ TPictureLine picture_line(const TGraphRow& row) {
   return line;
 }
 
+QString b_label(int row, const mpq_class& typed) {
+  return text_of("b" + std::to_string(row) + " = " + fraction_text(typed));
+}
+
+TPictureShift picture_shift(const TGraphModel& model, const TRowShift& shift) {
+  TPictureShift picture;
+  const TRhsRange& range = shift.range;
+  picture.row = range.row;
+  TGraphRow row = model.rows[range.row - 1];
+  picture.low = range.low.finite;
+  picture.high = range.high.finite;
+  if (picture.low) {
+    row.b = shift.low_b;
+    picture.low_line = picture_line(row);
+    picture.low_vertex = plane_point(shift.low_vertex);
+    picture.low_label = b_label(range.row, range.low.value);
+  }
+  if (picture.high) {
+    row.b = shift.high_b;
+    picture.high_line = picture_line(row);
+    picture.high_vertex = plane_point(shift.high_vertex);
+    picture.high_label = b_label(range.row, range.high.value);
+  }
+  picture.slide = unit(plane_point(shift.slide));
+  picture.text = text_of(shift.text);
+  return picture;
+}
+
+// The cone and the shifts of an optimum.
+void add_ranges(const TGraphModel& model, TGraphPicture& picture) {
+  const std::optional<TGraphRanges> ranges = graph_ranges(model);
+  if (!ranges) return;
+  picture.has_cone = true;
+  for (int k = 0; k < 2; ++k) {
+    const TConeSide& side = ranges->cone.sides[k];
+    picture.cone_normals[k] = unit(plane_point(side.normal));
+    picture.cone_both_ways[k] = side.both_ways;
+    picture.cone_labels[k] = text_of("наклон " + side.slope_text);
+  }
+  picture.cone_caption = text_of(ranges->cone.caption);
+  picture.cone_sentence = text_of(ranges->cone.sentence);
+  for (const TRowShift& shift : ranges->shifts) {
+    if (!is_zero_row(model.rows[shift.range.row - 1])) {
+      picture.shifts.push_back(picture_shift(model, shift));
+    }
+  }
+}
+
 }  // namespace
 
 TGraphPicture graph_picture(const TGraphModel& model) {
@@ -70,6 +120,7 @@ TGraphPicture graph_picture(const TGraphModel& model) {
   picture.ray = unit(plane_point(model.ray));
   if (model.outcome == TOutcome::optimum) picture.point_label = text_of(point_text(model.point));
   picture.caption = text_of(graph_caption(model));
+  if (model.outcome == TOutcome::optimum) add_ranges(model, picture);
   return picture;
 }
 
@@ -107,6 +158,7 @@ constexpr double kCaptionLine = 16.0;
 
 QStringList caption_lines(const TGraphPicture& picture) {
   QStringList lines = picture.legend;
+  if (!picture.cone_caption.isEmpty()) lines.prepend(picture.cone_caption);
   if (!picture.caption.isEmpty()) lines.prepend(picture.caption);
   return lines;
 }
@@ -129,6 +181,12 @@ std::vector<QPointF> content_points(const TGraphPicture& picture) {
     points.push_back(picture.point);
   }
   if (picture.region_empty) add_axis_crossings(picture, points);
+  // A row shown shifted: the optimum at both ends of its range.
+  for (const TPictureShift& shift : picture.shifts) {
+    if (shift.row != picture.shifted_row) continue;
+    if (shift.low) points.push_back(shift.low_vertex);
+    if (shift.high) points.push_back(shift.high_vertex);
+  }
   std::erase_if(points, [](QPointF p) { return !finite(p); });
   if (picture.region_bounded) return points;
   // A stretch of each ray, as long as what is already there.
@@ -317,13 +375,28 @@ void paint_flat_region(QPainter& painter, const TGraphPicture& picture, const TG
   for (qsizetype k = 0; k + 1 < inside.size(); ++k) painter.drawLine(inside[k], inside[k + 1]);
 }
 
-void paint_row_line(QPainter& painter, const TPictureLine& line, const TGraphView& view) {
+// The part of the row's line inside the picture.
+std::optional<QLineF> line_in_view(const TPictureLine& line, const TGraphView& view) {
   const double norm = line.a1 * line.a1 + line.a2 * line.a2;
   const QPointF foot(line.a1 * line.b / norm, line.a2 * line.b / norm);
   const QPointF at = view.to_pixel(foot);
   const QPointF along = pixel_direction(view, {-line.a2, line.a1});
-  if (!finite(at)) return;
-  const std::optional<QLineF> segment = clip_line(at, along, picture_rect(view));
+  if (!finite(at)) return std::nullopt;
+  return clip_line(at, along, picture_rect(view));
+}
+
+// Where a label of the line goes: `inside` pixels into the picture from its left end (its
+// lower one if upright), `aside` pixels off the line.
+QPointF label_place(const QLineF& segment, QPointF aside, double inside = 14) {
+  QPointF end = segment.p1(), other = segment.p2();
+  if (other.x() < end.x() - 0.5 || (std::fabs(other.x() - end.x()) <= 0.5 && other.y() > end.y())) {
+    std::swap(end, other);
+  }
+  return end + unit(other - end) * inside + aside;
+}
+
+void paint_row_line(QPainter& painter, const TPictureLine& line, const TGraphView& view) {
+  const std::optional<QLineF> segment = line_in_view(line, view);
   if (!segment) return;
   const QColor colour = line.what_if ? graph_colour::what_if_line : graph_colour::row_line;
   painter.setPen(QPen(colour, line.equality ? 3.5 : 2.0));
@@ -340,13 +413,8 @@ void paint_row_line(QPainter& painter, const TPictureLine& line, const TGraphVie
     }
     painter.drawLines(ticks.data(), static_cast<int>(ticks.size()));
   }
-  // The row's number where the line enters the picture: its left end (the lower one if upright).
-  QPointF end = segment->p1(), other = segment->p2();
-  if (other.x() < end.x() - 0.5 || (std::fabs(other.x() - end.x()) <= 0.5 && other.y() > end.y())) {
-    std::swap(end, other);
-  }
-  const QPointF label = end + unit(other - end) * 14 - allowed * 10;
-  draw_label(painter, label, QString::number(line.row), colour);
+  // The row's number where the line enters the picture.
+  draw_label(painter, label_place(*segment, -allowed * 10), QString::number(line.row), colour);
 }
 
 double tick_step(double scale) {
@@ -424,6 +492,83 @@ void paint_objective(QPainter& painter, const TGraphPicture& picture, const TGra
   const QPointF falls = pixel_direction(view, {-picture.c1, -picture.c2});
   draw_arrow(painter, at + falls * 8, at + falls * 46, graph_colour::optimum, 2.0);
   draw_label(painter, at + falls * 58, QStringLiteral("−c"), graph_colour::optimum);
+}
+
+// The cone at the optimum between the outward normals of the two constraints that meet there:
+// -c may turn inside it and the optimum stays. A side that -c may pass both ways (an equality)
+// bounds it by its normal and the opposite one.
+void paint_cone(QPainter& painter, const TGraphPicture& picture, const TGraphView& view) {
+  if (!picture.has_cone) return;
+  const QPointF at = view.to_pixel(picture.point);
+  if (!finite(at)) return;
+  constexpr double kRadius = 64;
+  const QPointF normals[2] = {pixel_direction(view, picture.cone_normals[0]),
+                              pixel_direction(view, picture.cone_normals[1])};
+  // Angles as QPainterPath takes them: degrees counter-clockwise, the pixels' y running down.
+  const auto angle = [](QPointF d) { return std::atan2(-d.y(), d.x()) * 180 / std::numbers::pi; };
+  int first = picture.cone_both_ways[0] || !picture.cone_both_ways[1] ? 0 : 1;
+  const double start = angle(normals[first]);
+  const double between = std::remainder(angle(normals[1 - first]) - start, 360.0);
+  double sweep = between;
+  if (picture.cone_both_ways[0] && picture.cone_both_ways[1]) {
+    sweep = 360;
+  } else if (picture.cone_both_ways[first]) {
+    sweep = between >= 0 ? 180 : -180;
+  }
+  QPainterPath sector(at);
+  sector.arcTo(QRectF(at - QPointF(kRadius, kRadius), QSizeF(2 * kRadius, 2 * kRadius)), start,
+               sweep);
+  sector.closeSubpath();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(graph_colour::cone);
+  painter.drawPath(sector);
+  painter.setPen(QPen(graph_colour::cone_edge, 1.2));
+  for (int k = 0; k < 2; ++k) {
+    painter.drawLine(at, at + normals[k] * kRadius);
+    if (picture.cone_both_ways[k]) painter.drawLine(at, at - normals[k] * kRadius);
+  }
+  const QFontMetricsF metrics(painter.font());
+  for (int k = 0; k < 2; ++k) {
+    const double half = metrics.horizontalAdvance(picture.cone_labels[k]) / 2;
+    const QPointF beyond = normals[k] * (kRadius + 10) + QPointF(normals[k].x() * half, 0);
+    draw_label(painter, at + beyond, picture.cone_labels[k], graph_colour::cone_edge);
+  }
+}
+
+// The chosen row at both ends of its b range, dashed, and the way the optimum slides between.
+void paint_shift(QPainter& painter, const TGraphPicture& picture, const TGraphView& view) {
+  const auto shift =
+      std::find_if(picture.shifts.begin(), picture.shifts.end(),
+                   [&](const TPictureShift& s) { return s.row == picture.shifted_row; });
+  if (shift == picture.shifts.end()) return;
+  const auto dashed = [&](const TPictureLine& line, const QString& label) {
+    const std::optional<QLineF> segment = line_in_view(line, view);
+    if (!segment) return;
+    painter.setPen(QPen(graph_colour::shift, 2.0, Qt::DashLine));
+    painter.drawLine(*segment);
+    const QPointF aside = pixel_direction(view, {line.a1, line.a2}) * 12;
+    draw_label(painter, label_place(*segment, aside, 48), label, graph_colour::shift);
+  };
+  if (shift->low) dashed(shift->low_line, shift->low_label);
+  if (shift->high) dashed(shift->high_line, shift->high_label);
+  if (shift->slide.isNull()) return;
+  // An end that is not finite: the optimum slides on out of the picture.
+  const double far = 4 * (view.size.width() + view.size.height());
+  const QPointF at = view.to_pixel(picture.point);
+  const QPointF along = pixel_direction(view, shift->slide);
+  const QPointF from = shift->low ? view.to_pixel(shift->low_vertex) : at - along * far;
+  const QPointF to = shift->high ? view.to_pixel(shift->high_vertex) : at + along * far;
+  if (!finite(from) || !finite(to)) return;
+  if (const auto path = clip_line(from, to - from, picture_rect(view))) {
+    painter.setPen(QPen(graph_colour::shift, 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QLineF(path->pointAt(0), path->pointAt(1)));
+  }
+  for (const auto& [finite_end, vertex] :
+       {std::pair{shift->low, shift->low_vertex}, std::pair{shift->high, shift->high_vertex}}) {
+    if (finite_end)
+      draw_dot(painter, view.to_pixel(vertex), 4.5, graph_colour::quadrant, graph_colour::shift,
+               2.0);
+  }
 }
 
 void paint_unbounded_ray(QPainter& painter, const TGraphPicture& picture, const TGraphView& view) {
@@ -511,9 +656,11 @@ void paint_graph(QPainter& painter, const TGraphPicture& picture, const TGraphVi
   painter.setFont(font);
   paint_quadrant(painter, view);
   paint_region_fill(painter, picture, view);
+  paint_cone(painter, picture, view);
   for (const TPictureLine& line : picture.lines) paint_row_line(painter, line, view);
   paint_axes(painter, view);
   paint_flat_region(painter, picture, view);
+  paint_shift(painter, picture, view);
   paint_objective(painter, picture, view);
   paint_unbounded_ray(painter, picture, view);
   paint_walk(painter, picture, view);
@@ -523,4 +670,22 @@ void paint_graph(QPainter& painter, const TGraphPicture& picture, const TGraphVi
   painter.setFont(font);
   paint_caption(painter, picture, view);
   painter.restore();
+}
+
+int row_near(const TGraphPicture& picture, const TGraphView& view, QPointF pixel, double within) {
+  int nearest = 0;
+  double best = within;
+  for (const TPictureLine& line : picture.lines) {
+    const std::optional<QLineF> segment = line_in_view(line, view);
+    if (!segment || segment->length() <= 0) continue;
+    // The distance from the pixel to the line through the segment.
+    const QPointF d = segment->p2() - segment->p1();
+    const QPointF r = pixel - segment->p1();
+    const double distance = std::fabs(d.x() * r.y() - d.y() * r.x()) / segment->length();
+    if (distance <= best) {
+      best = distance;
+      nearest = line.row;
+    }
+  }
+  return nearest;
 }

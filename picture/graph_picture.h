@@ -29,6 +29,9 @@ inline const QColor corner{20, 50, 140};
 inline const QColor optimum{210, 30, 30};
 inline const QColor ray{150, 40, 170};
 inline const QColor caption{150, 0, 0};
+inline const QColor cone{230, 60, 60, 45};  // translucent, about the optimum
+inline const QColor cone_edge{190, 40, 40};
+inline const QColor shift{0, 130, 150};
 }  // namespace graph_colour
 
 struct TPictureLine {
@@ -36,6 +39,17 @@ struct TPictureLine {
   double a1 = 0, a2 = 0, b = 0;  // a1·x1 + a2·x2 = b, scaled so that max(|a1|, |a2|) = 1
   bool equality = false;
   bool what_if = false;
+};
+
+// A row's line moved to the ends of its b range, and the optimum sliding along between them.
+struct TPictureShift {
+  int row = 0;
+  bool low = false, high = false;  // the ends that are finite
+  TPictureLine low_line, high_line;
+  QPointF low_vertex, high_vertex;
+  QPointF slide;  // unit direction of the optimum as b grows; 0 where it does not move
+  QString low_label, high_label;  // "b1 = 3"
+  QString text;  // "b1 от 3 до 18: оптимум скользит от (3; 0) до (0; 9)"
 };
 
 struct TPictureStep {
@@ -60,6 +74,18 @@ struct TGraphPicture {
   QPointF ray;    // unit direction
   QString point_label;
   QString caption;
+  // An optimum's ranges: the cone in which -c may turn (the outward normals of the two
+  // constraints that meet there, unit, and whether -c may pass each both ways), the slope
+  // written at each side and in the caption; the rows' shifts, and the row whose shift is
+  // drawn (0: none).
+  bool has_cone = false;
+  QPointF cone_normals[2];
+  bool cone_both_ways[2] = {false, false};
+  QString cone_labels[2];
+  QString cone_caption;
+  QString cone_sentence;  // the cone in words, for a screen reader
+  std::vector<TPictureShift> shifts;
+  int shifted_row = 0;
 };
 
 TGraphPicture graph_picture(const TGraphModel& model);
@@ -82,10 +108,13 @@ struct TGraphView {
 };
 
 // The first view: the corners, the origin and the walk (an infeasible problem's lines where
-// they meet the axes instead of corners; an unbounded region's rays for a stretch), with a
-// margin. Both axes keep one scale unless the content is more than four times as wide as high
-// or the other way round.
+// they meet the axes instead of corners; an unbounded region's rays for a stretch; the optimum
+// at both ends of a shifted row's range), with a margin. Both axes keep one scale unless the
+// content is more than four times as wide as high or the other way round.
 TGraphView fitted_view(const TGraphPicture& picture, QSizeF size);
 
 // Paints the picture over the whole of view.size, antialiased.
 void paint_graph(QPainter& painter, const TGraphPicture& picture, const TGraphView& view);
+
+// The row whose line passes nearest the pixel, within `within` pixels, or 0.
+int row_near(const TGraphPicture& picture, const TGraphView& view, QPointF pixel, double within);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -36,6 +37,9 @@ constexpr double kPanShare = 0.1;      // of the picture's size, per arrow key
 // How far the view may zoom from its first one, either way: far enough for any detail, near
 // enough that the doubles of the picture keep their meaning.
 constexpr double kZoomLimit = 1e6;
+// A press and release less than this many pixels apart is a click, not a drag.
+constexpr double kClickSlack = 3.0;
+const QString kNoShift = QStringLiteral("нет");
 
 }  // namespace
 
@@ -111,19 +115,25 @@ void TGraphCanvas::wheelEvent(QWheelEvent* event) {
 void TGraphCanvas::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   dragging_ = true;
-  drag_from_ = event->position();
+  drag_from_ = pressed_at_ = event->position();
+  dragged_ = false;
 }
 
 void TGraphCanvas::mouseMoveEvent(QMouseEvent* event) {
   if (dragging_) {
     pan(event->position() - drag_from_);
     drag_from_ = event->position();
+    dragged_ = dragged_ || QLineF(pressed_at_, drag_from_).length() > kClickSlack;
   }
   if (show_pointer_ && picture_) show_pointer_(coordinates_at(event->position()));
 }
 
 void TGraphCanvas::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) dragging_ = false;
+  if (event->button() != Qt::LeftButton) return;
+  dragging_ = false;
+  if (!dragged_ && picture_ && row_clicked_) {
+    row_clicked_(row_near(*picture_, view_, event->position(), kClickSlack + 3));
+  }
 }
 
 void TGraphCanvas::leaveEvent(QEvent*) {
@@ -169,6 +179,13 @@ TGraphWindow::TGraphWindow(QWidget* main_window) : QWidget(main_window, Qt::Dial
   red_text.setColor(QPalette::WindowText, graph_colour::caption);
   notice->setPalette(red_text);
   notice->hide();
+  shift_choice = new QComboBox(this);
+  shift_choice->setAccessibleName(QStringLiteral("Диапазон b строки"));
+  shift_choice->setToolTip(
+      QStringLiteral("Строка, прямая которой показана на концах диапазона её b (или щелчок по "
+                     "прямой)"));
+  shift_text = new QLabel(this);
+  shift_text->setWordWrap(true);
   canvas = new TGraphCanvas(this);
   status = new QLabel(this);
   status->setMinimumHeight(status->fontMetrics().height());
@@ -177,27 +194,76 @@ TGraphWindow::TGraphWindow(QWidget* main_window) : QWidget(main_window, Qt::Dial
   buttons->addWidget(fit_button);
   buttons->addWidget(copy_button);
   buttons->addStretch();
+  buttons->addWidget(new QLabel(QStringLiteral("Диапазон b:"), this));
+  buttons->addWidget(shift_choice);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
   layout->addWidget(notice);
   layout->addWidget(canvas, 1);
+  layout->addWidget(shift_text);
   layout->addWidget(status);
 
   connect(fit_button, &QPushButton::clicked, canvas, &TGraphCanvas::fit);
   connect(copy_button, &QPushButton::clicked, this, &TGraphWindow::copy_image);
   canvas->on_pointer([this](const QString& text) { status->setText(text); });
+  canvas->on_row_clicked([this](int row) {
+    if (row != 0) show_shift(row);
+  });
+  connect(shift_choice, &QComboBox::currentIndexChanged, this,
+          [this](int k) { show_shift(shift_choice->itemData(k).toInt()); });
+  shift_text->hide();
+}
+
+void TGraphWindow::show_shift(int row) {
+  const auto shift = std::find_if(picture_.shifts.begin(), picture_.shifts.end(),
+                                  [row](const TPictureShift& s) { return s.row == row; });
+  if (!has_picture_ || shift == picture_.shifts.end()) row = 0;
+  picture_.shifted_row = row;
+  const QSignalBlocker quiet(shift_choice);
+  shift_choice->setCurrentIndex(std::max(0, shift_choice->findData(row)));
+  shift_text->setText(row == 0 ? QString() : shift->text);
+  shift_text->setVisible(row != 0);
+  // Fitted again, so that the optimum at both ends is in view, unless the user has moved the
+  // view.
+  if (canvas->follows_fit()) {
+    canvas->fit();
+  } else {
+    canvas->update();
+  }
+}
+
+// The legend of the rows that can be shifted.
+void TGraphWindow::fill_shift_choice(const TGraphModel& model) {
+  const QSignalBlocker quiet(shift_choice);
+  shift_choice->clear();
+  shift_choice->addItem(kNoShift, 0);
+  for (const TPictureShift& shift : picture_.shifts) {
+    const TGraphRow& row = model.rows[shift.row - 1];
+    shift_choice->addItem(
+        QStringLiteral("строка %1: ").arg(shift.row) + QString::fromStdString(line_text(row)),
+        shift.row);
+  }
+  shift_choice->setEnabled(!picture_.shifts.empty());
 }
 
 void TGraphWindow::show_model(const TGraphModel& model) {
   picture_ = graph_picture(model);
   has_picture_ = true;
+  fill_shift_choice(model);
+  show_shift(0);
   canvas->set_picture(&picture_);
-  canvas->setAccessibleDescription(QString::fromStdString(graph_description(model)));
+  QString description = QString::fromStdString(graph_description(model));
+  if (!picture_.cone_sentence.isEmpty()) description += u' ' + picture_.cone_sentence;
+  canvas->setAccessibleDescription(description);
   set_notice(QString());
 }
 
 void TGraphWindow::show_nothing(const QString& text) {
   has_picture_ = false;
+  picture_ = TGraphPicture{};
+  show_shift(0);
+  shift_choice->clear();
+  shift_choice->setEnabled(false);
   canvas->set_picture(nullptr);
   canvas->setAccessibleDescription(text);
   set_notice(text);

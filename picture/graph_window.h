@@ -8,6 +8,7 @@
 // functions below take it as their first argument.
 #pragma once
 
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -27,11 +28,15 @@ class TGraphCanvas : public QWidget {
   const TGraphView& view() const { return view_; }
   // Back to the first view of the picture.
   void fit();
+  // Not zoomed or moved since the last fit.
+  bool follows_fit() const { return follows_fit_; }
 
   // The status line's text for the pointer at `pixel`: "x1 = 1,25   x2 = 3,5".
   QString coordinates_at(QPointF pixel) const;
   // Called with the status line's text whenever the pointer moves over the picture.
   void on_pointer(std::function<void(const QString&)> show) { show_pointer_ = std::move(show); }
+  // Called with the row whose line a click (a press and release without a drag) fell on, or 0.
+  void on_row_clicked(std::function<void(int)> clicked) { row_clicked_ = std::move(clicked); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -53,7 +58,10 @@ class TGraphCanvas : public QWidget {
   bool follows_fit_ = true;  // not zoomed or moved since the last fit: a resize fits again
   bool dragging_ = false;
   QPointF drag_from_;
+  QPointF pressed_at_;
+  bool dragged_ = false;  // the pointer moved far enough since the press to be a drag
   std::function<void(const QString&)> show_pointer_;
+  std::function<void(int)> row_clicked_;
 };
 
 class TGraphWindow : public QWidget {
@@ -66,6 +74,9 @@ class TGraphWindow : public QWidget {
   void show_nothing(const QString& notice);
   // A line above the picture, hidden when empty.
   void set_notice(const QString& notice);
+  // Draws the row's line at the ends of its b range with the optimum sliding between (0: none),
+  // as choosing it in shift_choice or clicking its line does.
+  void show_shift(int row);
 
   // The picture in its first view at `size`, as the window would paint it.
   QImage image(QSize size) const;
@@ -77,10 +88,15 @@ class TGraphWindow : public QWidget {
   QPushButton* fit_button;
   QPushButton* copy_button;
   QLabel* notice;
+  // The legend of the rows whose b range the picture may show, at an optimum: "нет" first.
+  QComboBox* shift_choice;
+  QLabel* shift_text;  // the chosen row's range in words
   TGraphCanvas* canvas;
   QLabel* status;
 
  private:
+  void fill_shift_choice(const TGraphModel& model);
+
   TGraphPicture picture_;
   bool has_picture_ = false;
 };

@@ -8,7 +8,10 @@
 # settings from the menu and photographs them above the main window (settings-window.png). Last,
 # it sets the counts to 2 and 2, types the example without its third row and variable, solves it,
 # opens its picture from the context menu of "z_min = -13" ("График…", drawn for two variables
-# only) and photographs that window with its frame (graph-window.png).
+# only) and photographs that window with its frame (graph-window.png: the cone of -c at the
+# optimum), then with row 1 chosen in its legend (graph-row-range.png); last, it opens the steps
+# window from the same menu, scrolls to "Анализ чувствительности", checks b1 = 10 there and
+# photographs it (sensitivity-table.png).
 # Needs xvfb, openbox, xdotool, x11-utils and imagemagick. Usage:
 #   scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
@@ -88,11 +91,15 @@ keys $'1\t2\t<=\t8\t3\t1\t<=\t9\t-2\t-3\t'
 xdotool key Return  # "Ввод дополнительных переменных "
 sleep 0.4
 click 269 340  # "Решить"
-# A right click on z_min; the menu's first item, "График…", lies just below and right of it.
-xdotool mousemove --sync "$((X + 30))" "$((Y + menu + 440))" click 3
-sleep 0.5
-xdotool mousemove --sync "$((X + 60))" "$((Y + menu + 452))" click 1
-sleep 1
+# A right click on z_min; the menu's items, "Ход решения…" and "График…", lie just below and
+# right of it.
+z_menu() {  # item: 0 the first, 1 the second
+  xdotool mousemove --sync "$((X + 30))" "$((Y + menu + 440))" click 3
+  sleep 0.5
+  xdotool mousemove --sync "$((X + 60))" "$((Y + menu + 452 + 19 * $1))" click 1
+  sleep 1
+}
+z_menu 1
 # The dialog as the window manager framed it (xdotool's search also finds a window of Qt's own
 # of that name, never mapped).
 graph=
@@ -105,5 +112,49 @@ frame=$(frame_of "$graph")
 # The pointer over the picture, so that the status line shows its coordinates.
 xdotool mousemove --sync "$(($(client_x "$graph") + 240))" "$(($(client_y "$graph") + 260))"
 sleep 0.5
-import -window root -crop "$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')x$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')+$(client_x "$frame")+$(client_y "$frame")" +repage docs/graph-window.png
-echo "wrote docs/graph-window.png"
+photograph_frame() {  # frame file: the window's frame where it lies
+  import -window root -crop "$(xwininfo -id "$1" | awk '/Width:/ {print $2}')x$(xwininfo -id "$1" | awk '/Height:/ {print $2}')+$(client_x "$1")+$(client_y "$1")" +repage "docs/$2"
+  echo "wrote docs/$2"
+}
+photograph_frame "$frame" graph-window.png
+
+# The legend's row 1 (the list at the right of the buttons, Down to its second entry): its line
+# at both ends of its b range, dashed, and the optimum sliding between them.
+xdotool mousemove --sync "$(($(client_x "$graph") + 400))" "$(($(client_y "$graph") + 21))" click 1
+sleep 0.5
+xdotool key Down Return
+sleep 0.5
+xdotool mousemove --sync "$(($(client_x "$graph") + 240))" "$(($(client_y "$graph") + 260))"
+sleep 0.5
+photograph_frame "$frame" graph-row-range.png
+
+# The steps window of the same solve from the menu's first item, made wide enough for the
+# tables of "Анализ чувствительности", framed at 0,0 and scrolled to its end; b1 = 10 typed
+# into its what-if check and Enter pressed.
+z_menu 0
+steps=
+for _ in $(seq 50); do
+  steps=$(xwininfo -root -tree | awk '/"Ход решения": \("simplex"/ && !found {print $1; found = 1}')
+  [ -n "$steps" ] && break
+  sleep 0.1
+done
+xdotool windowsize "$steps" 1000 640
+xdotool windowmove "$steps" 0 0
+sleep 0.5
+# Moved by its client area: the frame is the difference away.
+frame=$(frame_of "$steps")
+xdotool windowmove "$steps" "$((-$(client_x "$frame")))" "$((-$(client_y "$frame")))"
+sleep 0.5
+SX=$(client_x "$steps")
+SY=$(client_y "$steps")
+scroll_to_end() { xdotool mousemove --sync "$((SX + 500))" "$((SY + 300))" click --repeat 40 --delay 20 5; sleep 0.5; }
+scroll_to_end
+xdotool mousemove --sync "$((SX + 289))" "$((SY + 603))" click 1  # the new value's field
+sleep 0.3
+keys '10'
+xdotool key Return
+sleep 0.5
+scroll_to_end
+xdotool mousemove 1010 760
+sleep 0.5
+photograph_frame "$frame" sensitivity-table.png

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/exact_results.h"
+#include "steps/sensitivity_text.h"
 
 namespace {
 
@@ -478,6 +479,8 @@ std::string steps_plain_text(TSolveSteps& steps) {
   }
   text += "\n";
   for (const std::string& line : summary_lines(steps)) text += line + "\n";
+  const std::string ranges = sensitivity_plain_text(steps);
+  if (!ranges.empty()) text += "\n" + ranges;
   return ascii_minus(text);
 }
 

@@ -49,7 +49,8 @@ std::vector<TStepsItem> steps_items(const TSolveSteps& steps);
 // prove it; for an unbounded one the ray.
 std::vector<std::string> summary_lines(TSolveSteps& steps);
 
-// Every pass's heading and tableau and the summary, tab-separated, with ASCII minus signs.
+// Every pass's heading and tableau and the summary, tab-separated, with ASCII minus signs; after
+// an optimum then the tables of the sensitivity analysis (sensitivity_text.h).
 std::string steps_plain_text(TSolveSteps& steps);
 
 // The text with every U+2212 replaced by "-".

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "steps/sensitivity_panel.h"
 #include "toolkit/forms.h"
 
 namespace {
@@ -187,6 +188,8 @@ TStepsWindow::TStepsWindow(QWidget* main_window, QAction* picture_item, PictureO
   summary_->setTextFormat(Qt::RichText);
   summary_->setWordWrap(true);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  sensitivity_ = new TSensitivityPanel(content_);
+  sensitivity_->on_height_changed([this] { lay_out_blocks(); });
 
   auto* bar = new QHBoxLayout;
   bar->addWidget(notice_);
@@ -269,6 +272,7 @@ void TStepsWindow::rebuild() {
   QStringList texts;
   for (const std::string& line : lines) texts << text_of(line);
   summary_text_ = texts.join(u'\n');
+  sensitivity_->show_ranges(steps_);
   scroll_->verticalScrollBar()->setValue(0);
   lay_out_blocks();
   build_visible_blocks();
@@ -337,7 +341,14 @@ void TStepsWindow::lay_out_blocks() {
   const int summary_width = heading_width();
   const int summary_height = summary_->heightForWidth(summary_width);
   summary_->setGeometry(kMargin, y, summary_width, summary_height);
-  content_->resize(width, y + summary_height + kMargin);
+  y += summary_height;
+  if (sensitivity_->has_ranges()) {
+    y += kGap;
+    sensitivity_->move(kMargin, y);
+    y += sensitivity_->fit(summary_width);
+    width = std::max(width, sensitivity_->width() + 2 * kMargin);
+  }
+  content_->resize(width, y + kMargin);
 }
 
 void TStepsWindow::build_visible_blocks() {

@@ -1,8 +1,9 @@
 // The steps window "Ход решения": the way to the answer of the last solve that ended, for
 // reading. A scrollable list of the tableaux of every pass, each built when it scrolls into
 // view, with the entering column, the leaving row and the pivot element marked, then the
-// closing summary; a button copies it all as plain text. Non-modal, resizable, a dialog of
-// the main window (so the window manager keeps it with the main window).
+// closing summary and, after an optimum, its sensitivity analysis (sensitivity_panel.h); a
+// button copies it all as plain text. Non-modal, resizable, a dialog of the main window (so the
+// window manager keeps it with the main window).
 #pragma once
 
 #include <QWidget>
@@ -17,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTableWidget;
+class TSensitivityPanel;
 
 class TStepsWindow : public QWidget {
  public:
@@ -54,6 +56,8 @@ class TStepsWindow : public QWidget {
   QPushButton* copy_button() const { return copy_; }
   QPushButton* graph_button() const { return graph_; }
   TSolveSteps& steps() { return steps_; }
+  // "Анализ чувствительности" below the summary, shown after an optimum.
+  TSensitivityPanel* sensitivity_panel() const { return sensitivity_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -91,4 +95,5 @@ class TStepsWindow : public QWidget {
   QWidget* content_;
   QLabel* summary_;
   QString summary_text_;
+  TSensitivityPanel* sensitivity_;
 };

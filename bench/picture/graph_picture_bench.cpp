@@ -1,5 +1,6 @@
 // The picture of a two-variable problem: the exact model of the last solve (the region clipped
-// row by row, the walk replayed, the words), its conversion to doubles, and the painting at
+// row by row, the walk replayed, the words), its conversion to doubles with the ranges at the
+// optimum (the cone of -c, every row's shift), and the painting at
 // 800 x 800, for the two-variable example and for 95 rows (the most two variables allow),
 // tangents to a circle so that nearly every row makes a corner. One frame is 16 ms.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "engine/problem_state.h"
 #include "picture/graph_model.h"
 #include "picture/graph_picture.h"
+#include "picture/graph_sensitivity.h"
 
 namespace {
 
@@ -110,6 +112,15 @@ void RegionOfTheLastSolve(benchmark::State& state) {
   }
 }
 BENCHMARK(RegionOfTheLastSolve)->Unit(benchmark::kMillisecond);
+
+// The ranges at the optimum alone: the cone of -c and every row's shift, which the conversion
+// to doubles (and so the whole picture) includes.
+void RangesOfTheLastSolve(benchmark::State& state) {
+  load_case(state.range(0));
+  const TGraphModel model = graph_model_of_last_solve();
+  for (auto _ : state) benchmark::DoNotOptimize(graph_ranges(model));
+}
+BENCHMARK(RangesOfTheLastSolve)->Arg(2)->Arg(kCircleRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,22 +4,30 @@
 //         the solve (TSolveSteps::take_last_solve), the first pass's tableau, the last one
 //         (replayed, or computed from the final basis beyond 12 rows and variables or 500
 //         passes) and the summary;
-//   open: the window taking the solve and showing itself with the tableaux in view built,
-//         events processed.
+//   fill with ranges: the same and the sensitivity analysis below the summary, its ranges of
+//         every b and c and the texts of its two tables;
+//   ranges: the sensitivity analysis alone, from the final tableau the fill has made;
+//   open: the window taking the solve and showing itself with the tableaux in view built and
+//         the ranges shown, events processed.
 // The problems are the 12-variable Klee-Minty cube (4,095 pivots: the first and the last
 // tableau are shown), the 8-variable one (255 pivots, every tableau shown, the first few
 // built) and dense random problems of the largest size that fits (48 x 49 and 49 x 48).
-// Each is solved once, untimed; every iteration then fills or opens afresh.
+// Each is solved once, untimed; every iteration then fills or opens afresh. The ranges are
+// worked out only when the window shows them: a solve click with the window closed does none
+// of this.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/problem_state.h"
+#include "steps/sensitivity.h"
+#include "steps/sensitivity_text.h"
 #include "steps/solve_steps.h"
 #include "steps/steps_text.h"
 #include "steps/steps_window.h"
@@ -64,6 +72,35 @@ void Fill(benchmark::State& state, const LpProblem& lp) {
   state.counters["passes"] = static_cast<double>(steps.pass_count());
 }
 
+// The ranges and the texts of their tables, as the window shows them.
+void ShowRanges(TSolveSteps& steps) {
+  const std::optional<TSensitivity> ranges = sensitivity_of(steps);
+  benchmark::DoNotOptimize(rhs_table(steps.exact_problem(), *ranges));
+  benchmark::DoNotOptimize(cost_table(*ranges));
+}
+
+void FillWithRanges(benchmark::State& state, const LpProblem& lp) {
+  SolveWithEngine(lp);
+  TSolveSteps steps;
+  for (auto _ : state) {
+    steps.take_last_solve();
+    benchmark::DoNotOptimize(steps.shown_pass(0));
+    benchmark::DoNotOptimize(steps.shown_pass(steps.pass_count() - 1));
+    benchmark::DoNotOptimize(summary_lines(steps));
+    ShowRanges(steps);
+  }
+}
+
+void Ranges(benchmark::State& state, const LpProblem& lp) {
+  SolveWithEngine(lp);
+  TSolveSteps steps;
+  steps.take_last_solve();
+  benchmark::DoNotOptimize(steps.final_tableau());
+  for (auto _ : state) ShowRanges(steps);
+  state.counters["rows"] = steps.rows();
+  state.counters["vars"] = steps.vars();
+}
+
 void Open(benchmark::State& state, const LpProblem& lp) {
   SolveWithEngine(lp);
   QWidget main_window;
@@ -85,6 +122,11 @@ void Open(benchmark::State& state, const LpProblem& lp) {
 void RegisterAll() {
   for (const BenchProblem& p : Problems()) {
     benchmark::RegisterBenchmark((std::string("StepsFill/") + p.name).c_str(), Fill, p.lp)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("StepsFillWithRanges/") + p.name).c_str(),
+                                 FillWithRanges, p.lp)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("StepsRanges/") + p.name).c_str(), Ranges, p.lp)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("StepsOpen/") + p.name).c_str(), Open, p.lp)
         ->Unit(benchmark::kMillisecond);

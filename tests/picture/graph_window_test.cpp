@@ -1,18 +1,22 @@
 // The picture of a two-variable problem ("График") on the real windows: problems typed and
 // solved in the main window, the picture opened from the results' context menu (or as the
 // steps window opens it, where the results are hidden), rendered at a fixed size and read back
-// pixel by pixel at known points of the plane.
+// pixel by pixel at known points of the plane; at an optimum, the cone of -c and a row shifted
+// to the ends of its b range.
 #include "picture/graph_window.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "steps/steps_window.h"
@@ -356,7 +360,10 @@ TEST_F(GraphWindowTest, DescribesTheExampleInWords) {
   EXPECT_EQ(window->canvas->accessibleDescription(),
             "Допустимая область — многоугольник с вершинами (0; 0), (3; 0), (2; 3), (0; 4). "
             "Минимум z = -13 в точке (2; 3). Прямые ограничений: 1: x1 + 2·x2 = 8; 2: 3·x1 + "
-            "x2 = 9. Ход решения: начало (0; 0), шаг 1 — (0; 4), шаг 2 — (2; 3).");
+            "x2 = 9. Ход решения: начало (0; 0), шаг 1 — (0; 4), шаг 2 — (2; 3). Оптимум "
+            "сохраняется, пока −c лежит в конусе между нормалями: прямая 1 и прямая 2 "
+            "встречаются в (2; 3); на границах конуса линия уровня z идёт вдоль них, с наклонами "
+            "-1/2 и -3.");
 }
 
 // --- how it opens ----------------------------------------------------------------------------
@@ -544,6 +551,115 @@ TEST_F(GraphWindowTest, TheStepsWindowsButtonOpensThePicture) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->picture()->caption, "z_min = -13 в точке (2; 3)");
+}
+
+}  // namespace
+
+namespace {
+
+// --- the ranges at the optimum ------------------------------------------------------------------
+
+class GraphRangesTest : public GraphWindowTest {
+ protected:
+  // Points of the line a1 x1 + a2 x2 = b (a2 not 0) every `step` along x1 from `from`.
+  static std::vector<Point> along(double a1, double a2, double b, double from, double step,
+                                  int count) {
+    std::vector<Point> points;
+    for (int k = 0; k < count; ++k) {
+      const double x1 = from + k * step;
+      points.push_back({x1, (b - a1 * x1) / a2});
+    }
+    return points;
+  }
+  // The colour nearest `colour` around any of the points: a dashed line passes through some.
+  static int nearest(const Rendered& picture, const std::vector<Point>& points,
+                     const QColor& colour) {
+    int best = 255;
+    for (Point p : points) best = std::min(best, picture.distance_near(p, colour));
+    return best;
+  }
+  static QStringList choices(const TGraphWindow& window) {
+    QStringList texts;
+    for (int k = 0; k < window.shift_choice->count(); ++k)
+      texts << window.shift_choice->itemText(k);
+    return texts;
+  }
+};
+
+TEST_F(GraphRangesTest, TheConeOfMinusCLiesBetweenTheNormalsOfTheTwoRowsAtTheOptimum) {
+  enter_and_solve(kExampleRows, kExampleObjective);
+  TGraphWindow* window = open_from_menu();
+  ASSERT_NE(window, nullptr);
+  const TGraphPicture& picture = *window->picture();
+  ASSERT_TRUE(picture.has_cone);
+  EXPECT_EQ(picture.cone_caption, "конус −c: наклоны -1/2 (прямая 1) и -3 (прямая 2)");
+  EXPECT_EQ(picture.cone_labels[0], "наклон -1/2");
+  EXPECT_EQ(picture.cone_labels[1], "наклон -3");
+  // Inside the cone, between the normals (1; 2) and (3; 1) of rows 1 and 2 (at 63 and 18
+  // degrees), clear of the labels: the cone's colour; straight up from the optimum, outside it,
+  // the white quadrant.
+  const Rendered rendered = render(*window);
+  const QPointF at = rendered.view.to_pixel(2, 3);
+  const auto pixel_at = [&](double angle_degrees, double radius) {
+    const double a = angle_degrees * std::numbers::pi / 180;
+    const QPointF p = at + QPointF(std::cos(a), -std::sin(a)) * radius;
+    return rendered.image.pixelColor(p.toPoint());
+  };
+  EXPECT_LE(distance(pixel_at(25, 58), over_quadrant(graph_colour::cone)), 10);
+  EXPECT_LE(distance(pixel_at(100, 40), graph_colour::quadrant), 10);
+  EXPECT_GT(distance(pixel_at(100, 40), over_quadrant(graph_colour::cone)), 10);
+}
+
+TEST_F(GraphRangesTest, AChosenRowIsDrawnAtBothEndsOfItsRangeWithTheOptimumSlidingAlong) {
+  enter_and_solve(kExampleRows, kExampleObjective);
+  TGraphWindow* window = open_from_menu();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->shift_choice->isEnabled());
+  EXPECT_EQ(choices(*window),
+            QStringList({"нет", "строка 1: x1 + 2·x2 = 8", "строка 2: 3·x1 + x2 = 9"}));
+  EXPECT_FALSE(window->shift_text->isVisibleTo(window));
+  window->shift_choice->setCurrentIndex(1);
+  EXPECT_EQ(window->picture()->shifted_row, 1);
+  EXPECT_TRUE(window->shift_text->isVisibleTo(window));
+  EXPECT_EQ(window->shift_text->text(), "b1 от 3 до 18: оптимум скользит от (3; 0) до (0; 9)");
+  const Rendered rendered = render(*window);
+  // Both ends in view, dashed: x1 + 2 x2 = 3 and x1 + 2 x2 = 18.
+  EXPECT_LE(nearest(rendered, along(1, 2, 3, 1, 0.05, 8), graph_colour::shift), 30);
+  EXPECT_LE(nearest(rendered, along(1, 2, 18, 2, 0.05, 8), graph_colour::shift), 30);
+  // The optimum's way along 3 x1 + x2 = 9 from (3; 0) to (0; 9), the ends marked hollow.
+  EXPECT_LE(rendered.distance_near({1.5, 4.5}, graph_colour::shift), 30);
+  EXPECT_LE(distance(rendered.at({0, 9}), graph_colour::quadrant), 30);
+  // Not on the other row's range.
+  EXPECT_GT(nearest(rendered, along(3, 1, 24, 7, 0.05, 8), graph_colour::shift), 30);
+
+  // A click on row 2's line shows its range instead; "нет" none.
+  TGraphCanvas* canvas = window->canvas;
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->view().to_pixel(2.5, 1.5).toPoint());
+  EXPECT_EQ(window->shift_choice->currentIndex(), 2);
+  EXPECT_EQ(window->shift_text->text(), "b2 от 4 до 24: оптимум скользит от (0; 4) до (8; 0)");
+  // A click away from every line changes nothing.
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->view().to_pixel(0.5, 0.5).toPoint());
+  EXPECT_EQ(window->picture()->shifted_row, 2);
+  window->shift_choice->setCurrentIndex(0);
+  EXPECT_EQ(window->picture()->shifted_row, 0);
+  EXPECT_FALSE(window->shift_text->isVisibleTo(window));
+  // The next solve starts again with none.
+  window->shift_choice->setCurrentIndex(1);
+  accept_what_if({"1", "0", "1"});
+  Form1->Button1->click();
+  EXPECT_EQ(window->picture()->shifted_row, 0);
+  EXPECT_EQ(choices(*window).size(), 4);
+}
+
+TEST_F(GraphRangesTest, NoConeAndNoRangesWithoutAMinimum) {
+  enter_and_solve({{"1", "-1", "<=", "2"}, {"-1", "1", "<=", "2"}}, {"-1", "-1"});
+  open_graph_window(Form1);
+  TGraphWindow* window = graph_window(Form1);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->picture(), nullptr);
+  EXPECT_FALSE(window->picture()->has_cone);
+  EXPECT_TRUE(window->picture()->cone_caption.isEmpty());
+  EXPECT_FALSE(window->shift_choice->isEnabled());
 }
 
 }  // namespace

@@ -84,3 +84,37 @@ ReferenceResult SolveWithGlpk(const LpProblem& lp, bool exact) {
   glp_delete_prob(glpk);
   return result;
 }
+
+GlpkSensitivity AnalyzeWithGlpk(const LpProblem& lp) {
+  glp_prob* glpk = LoadIntoGlpk(lp);
+  glp_smcp parameters = QuietSimplexParameters();
+  GlpkSensitivity result;
+  result.optimal = glp_simplex(glpk, &parameters) == 0 && glp_get_status(glpk) == GLP_OPT;
+  // A problem glp_simplex settles without a pivot may leave no factors of its basis, which the
+  // analysis needs.
+  if (result.optimal && !glp_bf_exists(glpk)) result.optimal = glp_factorize(glpk) == 0;
+  if (result.optimal) {
+    result.z = glp_get_obj_val(glpk);
+    for (int i = 1; i <= lp.rows; ++i) {
+      GlpkRowRange row;
+      row.basic = glp_get_row_stat(glpk, i) == GLP_BS;
+      row.activity = glp_get_row_prim(glpk, i);
+      if (!row.basic) glp_analyze_bound(glpk, i, &row.value1, &row.var1, &row.value2, &row.var2);
+      result.rows.push_back(row);
+    }
+    for (int j = 1; j <= lp.vars; ++j) {
+      GlpkColumnRange column;
+      column.basic = glp_get_col_stat(glpk, j) == GLP_BS;
+      column.reduced_cost = glp_get_col_dual(glpk, j);
+      if (column.basic) {
+        // The values of the variable in the adjacent bases are not compared.
+        double adjacent1 = 0, adjacent2 = 0;
+        glp_analyze_coef(glpk, lp.rows + j, &column.coef1, &column.var1, &adjacent1, &column.coef2,
+                         &column.var2, &adjacent2);
+      }
+      result.columns.push_back(column);
+    }
+  }
+  glp_delete_prob(glpk);
+  return result;
+}

@@ -30,3 +30,31 @@ struct ReferenceResult {
 // Solves with glp_simplex on the scaled problem, and when `exact` goes on from its basis
 // with glp_exact.
 ReferenceResult SolveWithGlpk(const LpProblem& lp, bool exact);
+
+// GLPK's sensitivity analysis of the optimum glp_simplex finds, in GLPK's numbering of the
+// variables: 1..m the rows' auxiliary variables (a row's activity a_i.x), m+1..m+n the columns.
+// An end GLPK reports as -DBL_MAX or +DBL_MAX (no limit) has its variable 0.
+struct GlpkRowRange {
+  bool basic = false;   // the row's auxiliary variable is basic: glp_analyze_bound refuses it
+  double activity = 0;  // a_i.x
+  // Non-basic: glp_analyze_bound's range of the active bound (b as stated) and the basic
+  // variables that limit it at each end.
+  double value1 = 0, value2 = 0;
+  int var1 = 0, var2 = 0;
+};
+struct GlpkColumnRange {
+  bool basic = false;
+  double reduced_cost = 0;  // glp_get_col_dual
+  // Basic: glp_analyze_coef's range of the cost and the non-basic variables that limit it.
+  double coef1 = 0, coef2 = 0;
+  int var1 = 0, var2 = 0;
+};
+struct GlpkSensitivity {
+  bool optimal = false;  // glp_simplex ended with GLP_OPT; nothing else is filled otherwise
+  double z = 0;
+  std::vector<GlpkRowRange> rows;
+  std::vector<GlpkColumnRange> columns;
+};
+
+// Solves with glp_simplex, unscaled, and analyses every row and column of its optimum.
+GlpkSensitivity AnalyzeWithGlpk(const LpProblem& lp);
