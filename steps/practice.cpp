@@ -177,8 +177,9 @@ std::string TPractice::hint_text(const TMove& move) const {
   std::string rule;
   switch (stage()) {
     case TPracticeStage::equalities:
-      rule = "дополнительная переменная равенства уходит из базиса по наибольшему по модулю "
-             "элементу строки";
+      rule =
+          "дополнительная переменная равенства уходит из базиса по наибольшему по модулю "
+          "элементу строки";
       break;
     case TPracticeStage::first_phase_start:
       rule = "начало первой фазы: x0 входит в строку с самой отрицательной правой частью";
@@ -337,8 +338,8 @@ std::vector<std::string> TPractice::summary_lines() {
   const TOutcome certified = main_->outcome();
   std::string main_answer = outcome_name(certified);
   if (certified == TOutcome::optimum) main_answer += ", z = " + number_text(exact_results.z);
-  const bool same = certified == outcome_of(end) &&
-                    (certified != TOutcome::optimum || exact_results.z == t.z());
+  const bool same =
+      certified == outcome_of(end) && (certified != TOutcome::optimum || exact_results.z == t.z());
   lines.push_back("Главное окно (" + passes_text(main_->pass_count() - 1) +
                   ", ответ проверен сертификатом в точной арифметике): " + main_answer + " — " +
                   (same ? "совпадает с вашим" : "не совпадает с вашим"));

@@ -136,9 +136,7 @@ std::string rule_name(bool bland) {
 }
 
 // "9/3", "(9/2)/(3/4)": a fraction in brackets where it is not whole.
-std::string operand(const mpq_class& q) {
-  return q.get_den() == 1 ? num(q) : "(" + num(q) + ")";
-}
+std::string operand(const mpq_class& q) { return q.get_den() == 1 ? num(q) : "(" + num(q) + ")"; }
 std::string ratio_text(const mpq_class& b, const mpq_class& a) {
   return operand(b) + "/" + operand(a) + " = " + num(b / a);
 }
@@ -148,8 +146,8 @@ std::string basic_text(const TStepTableau& t, int v) {
          "): вводят небазисную переменную";
 }
 std::string barred_text(const TStepTableau& t, int v) {
-  return name(t, v) + " — дополнительная переменная равенства (строка " +
-         row_number(v - t.vars) + "): она всегда равна 0 и в базис не входит";
+  return name(t, v) + " — дополнительная переменная равенства (строка " + row_number(v - t.vars) +
+         "): она всегда равна 0 и в базис не входит";
 }
 std::string zero_element_text(const TStepTableau& t, int v, int row) {
   return "в строке " + row_number(row) + " элемент столбца " + name(t, v) +
@@ -212,17 +210,18 @@ TVerdict check_equality_pivot(const TPracticePosition& at, int var, int row) {
                                            "базиса");
   }
   if (move.is_claim) {
-    return verdict(TVerdictKind::valid, "допустимо; но метод остановился бы раньше: " +
-                                            contradiction_text(t, move.row));
+    return verdict(TVerdictKind::valid,
+                   "допустимо; но метод остановился бы раньше: " + contradiction_text(t, move.row));
   }
   if (move.row != row) {
     return verdict(TVerdictKind::valid, "допустимо; метод начал бы со строки " +
                                             row_number(move.row) + " (" +
                                             name(t, t.basis[move.row]) + ")");
   }
-  return verdict(TVerdictKind::valid, "допустимо; метод взял бы наибольший по модулю элемент "
-                                      "строки " +
-                                          row_number(row) + ": " + name(t, move.var));
+  return verdict(TVerdictKind::valid,
+                 "допустимо; метод взял бы наибольший по модулю элемент "
+                 "строки " +
+                     row_number(row) + ": " + name(t, move.var));
 }
 
 TVerdict check_x0_entry(const TPracticePosition& at, int var, int row) {
@@ -276,9 +275,10 @@ TVerdict check_x0_exit(const TPracticePosition& at, int var, int row) {
     return verdict(TVerdictKind::rule, "верно: " + pivot_words(t, var, row) +
                                            ": x0 = 0 уходит из базиса, конец первой фазы");
   }
-  return verdict(TVerdictKind::valid, "допустимо; метод взял бы наибольший по модулю элемент "
-                                      "строки " +
-                                          row_number(row) + ": " + name(t, move.var));
+  return verdict(TVerdictKind::valid,
+                 "допустимо; метод взял бы наибольший по модулю элемент "
+                 "строки " +
+                     row_number(row) + ": " + name(t, move.var));
 }
 
 // A pivot of the simplex method proper, on w in the first phase or on z in the second.
@@ -303,9 +303,9 @@ TVerdict check_descent(const TPracticePosition& at, int var, int row) {
                      " нет положительных элементов: ни одна строка не ограничивает рост " +
                      name(t, var) + " — что это значит?");
     }
-    TVerdict v = refused("в строке " + row_number(row) + " элемент столбца " + name(t, var) +
-                         " равен " + num(e) + " ≤ 0: строка " + row_number(row) +
-                         " не может выйти");
+    TVerdict v =
+        refused("в строке " + row_number(row) + " элемент столбца " + name(t, var) + " равен " +
+                num(e) + " ≤ 0: строка " + row_number(row) + " не может выйти");
     if (sgn(e) == 0) {
       v.text += ", на 0 её не разделить";
     } else if (sgn(b) > 0) {
@@ -366,9 +366,8 @@ TVerdict check_infeasible(const TPracticePosition& at, TPracticeStage stage) {
                                             ", равенство не выполнить: допустимых решений нет");
   }
   if (stage == TPracticeStage::first_phase && !has_negative_cost(p, t)) {
-    return verdict(TVerdictKind::right,
-                   "верно: в строке w нет отрицательных оценок, а x0 = " +
-                       num(t.value(t.x0())) + " > 0: допустимых решений нет");
+    return verdict(TVerdictKind::right, "верно: в строке w нет отрицательных оценок, а x0 = " +
+                                            num(t.value(t.x0())) + " > 0: допустимых решений нет");
   }
   if (stage == TPracticeStage::second_phase) {
     return verdict(TVerdictKind::wrong, "все b ≥ 0: текущее базисное решение допустимо");
@@ -419,8 +418,8 @@ TVerdict check_unbounded(const TPracticePosition& at, TPracticeStage stage, int 
   int descending = 0;
   for (int v : entering_candidates(p, t)) {
     if (!falls(v)) continue;
-    if (descending == 0 || v == pointed || (descending != pointed &&
-                                            cost_of(t, v) <= cost_of(t, descending))) {
+    if (descending == 0 || v == pointed ||
+        (descending != pointed && cost_of(t, v) <= cost_of(t, descending))) {
       descending = v;
     }
     if (column_bounded(t, v)) continue;
@@ -430,11 +429,10 @@ TVerdict check_unbounded(const TPracticePosition& at, TPracticeStage stage, int 
     }
   }
   if (unbounded != 0) {
-    return verdict(TVerdictKind::right, "верно: оценка " + name(t, unbounded) + " равна " +
-                                            num(cost_of(t, unbounded)) +
-                                            " < 0, а положительных элементов в столбце " +
-                                            name(t, unbounded) +
-                                            " нет: z убывает без предела, минимума нет");
+    return verdict(TVerdictKind::right,
+                   "верно: оценка " + name(t, unbounded) + " равна " + num(cost_of(t, unbounded)) +
+                       " < 0, а положительных элементов в столбце " + name(t, unbounded) +
+                       " нет: z убывает без предела, минимума нет");
   }
   if (descending == 0) {
     return verdict(TVerdictKind::wrong, "все оценки ≥ 0: z не убывает ни по одному столбцу");
@@ -444,11 +442,10 @@ TVerdict check_unbounded(const TPracticePosition& at, TPracticeStage stage, int 
     if (sgn(t.at(r, descending)) > 0) bounding = r;
   }
   return verdict(TVerdictKind::wrong,
-                 "в столбце " + name(t, descending) + " (оценка " +
-                     num(cost_of(t, descending)) + ") есть положительный элемент " +
-                     num(t.at(bounding, descending)) + " в строке " + row_number(bounding) +
-                     ": строка " + row_number(bounding) + " ограничивает рост " +
-                     name(t, descending));
+                 "в столбце " + name(t, descending) + " (оценка " + num(cost_of(t, descending)) +
+                     ") есть положительный элемент " + num(t.at(bounding, descending)) +
+                     " в строке " + row_number(bounding) + ": строка " + row_number(bounding) +
+                     " ограничивает рост " + name(t, descending));
 }
 
 TMove pivot_move(int var, int row, bool bland = false) {

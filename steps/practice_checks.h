@@ -34,8 +34,8 @@ enum class TClaim {
 struct TMove {
   bool is_claim = false;
   TClaim claim = TClaim::optimum;
-  int var = 0;  // the entering variable; for "unbounded" the column that nothing bounds
-  int row = 0;  // the leaving row
+  int var = 0;         // the entering variable; for "unbounded" the column that nothing bounds
+  int row = 0;         // the leaving row
   bool bland = false;  // Bland's rule chose it
 };
 

@@ -61,8 +61,9 @@ QString column_hint(const TExactProblem& p, const TStepTableau& t, int col) {
   if (col > t.vars) {
     const int row = col - t.vars;
     if (!may_enter(p, col)) {
-      return QStringLiteral("дополнительная переменная равенства строки %1: всегда 0, в базис не "
-                            "входит")
+      return QStringLiteral(
+                 "дополнительная переменная равенства строки %1: всегда 0, в базис не "
+                 "входит")
           .arg(row);
     }
     return QStringLiteral("дополнительная переменная строки %1").arg(row);
@@ -143,8 +144,7 @@ TPracticeWindow::TPracticeWindow(QWidget* main_window, std::function<bool()> pro
   restart_ = new QPushButton(QStringLiteral("Начать заново"), this);
   copy_ = new QPushButton(QStringLiteral("Копировать"), this);
   copy_->setToolTip(QStringLiteral("вся попытка: таблицы, выборы и вердикты"));
-  for (QPushButton* button :
-       {optimum_, unbounded_, infeasible_, hint_, undo_, restart_, copy_}) {
+  for (QPushButton* button : {optimum_, unbounded_, infeasible_, hint_, undo_, restart_, copy_}) {
     button->setAutoDefault(false);
   }
 
@@ -311,8 +311,8 @@ void TPracticeWindow::fill_table() {
         item->setToolTip(row_hint(t, tableau_row));
       } else {
         // A screen reader names the cell by its row and column.
-        item->setData(Qt::AccessibleTextRole, row_name + ", " + text_of(texts.header[c]) + ": " +
-                                                  item->text());
+        item->setData(Qt::AccessibleTextRole,
+                      row_name + ", " + text_of(texts.header[c]) + ": " + item->text());
         item->setToolTip(QString());
       }
     }
@@ -417,8 +417,10 @@ void TPracticeWindow::show_hint() {
   // The rules' pivot marked as the steps window marks one, with the cursor on its element.
   const QPoint cell = grid_cell(move.var, move.row);
   if (cell.x() < 0) return;
-  for (int r = 0; r < table_->rowCount(); ++r) table_->item(r, cell.x())->setBackground(kEnteringColumn);
-  for (int c = 0; c < table_->columnCount(); ++c) table_->item(cell.y(), c)->setBackground(kLeavingRow);
+  for (int r = 0; r < table_->rowCount(); ++r)
+    table_->item(r, cell.x())->setBackground(kEnteringColumn);
+  for (int c = 0; c < table_->columnCount(); ++c)
+    table_->item(cell.y(), c)->setBackground(kLeavingRow);
   mark_cell(cell.y(), cell.x(), kPivotElement);
   table_->setCurrentCell(cell.y(), cell.x());
   table_->setFocus();

@@ -79,7 +79,7 @@ class TPracticeWindow : public QWidget {
 
   std::function<bool()> problem_entered_;
   TPractice practice_;
-  bool changed_ = false;  // the main window's problem has changed since the attempt began
+  bool changed_ = false;      // the main window's problem has changed since the attempt began
   std::vector<int> columns_;  // tableau column of each grid column from 1
   std::vector<int> rows_;     // tableau row of each grid row
 

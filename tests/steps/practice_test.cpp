@@ -36,8 +36,8 @@ std::string typeset(std::string text) {
   return out;
 }
 
-LpProblem Lp(std::vector<std::vector<double>> a, std::vector<RowSense> sense,
-             std::vector<double> b, std::vector<double> c) {
+LpProblem Lp(std::vector<std::vector<double>> a, std::vector<RowSense> sense, std::vector<double> b,
+             std::vector<double> c) {
   LpProblem lp;
   lp.rows = static_cast<int>(a.size());
   lp.vars = static_cast<int>(c.size());
@@ -72,8 +72,7 @@ TExactProblem Entered(const LpProblem& lp) {
 // The rules' move, made: a pivot chosen, or the end stated.
 TVerdict PlayRuleMove(TPractice& practice) {
   const TMove move = rule_move(practice.position());
-  return move.is_claim ? practice.claim(move.claim, move.var)
-                       : practice.choose(move.var, move.row);
+  return move.is_claim ? practice.claim(move.claim, move.var) : practice.choose(move.var, move.row);
 }
 
 // Plays the rules to the end; the verdict on the end stated.
@@ -101,7 +100,8 @@ TEST(Practice, TheRulesPathOfTheExampleEndsAtTheCertifiedOptimum) {
   practice.start(Solved(Example()));
   EXPECT_EQ(practice.stage(), TPracticeStage::second_phase);
   EXPECT_EQ(practice.heading(), "Таблица 1 · вторая фаза · z = 0");
-  EXPECT_EQ(practice.choose(2, 1).text, "верно: вводим x2, выводим x3 (строка 1), ведущий элемент 2");
+  EXPECT_EQ(practice.choose(2, 1).text,
+            "верно: вводим x2, выводим x3 (строка 1), ведущий элемент 2");
   EXPECT_EQ(practice.choose(1, 2).text,
             "верно: вводим x1, выводим x4 (строка 2), ведущий элемент 5/2");
   const TVerdict end = practice.claim(TClaim::optimum);
@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     0, 0},
         WrongChoice{"ColumnB", 5, 1,
                     "столбец b — правые части, а не переменная: в базис вводят переменную", 0, 0},
-        WrongChoice{"RowZ", 2, 3,
-                    "ведущий элемент выбирают в строке ограничения, а не в строке z", 0, 0},
+        WrongChoice{"RowZ", 2, 3, "ведущий элемент выбирают в строке ограничения, а не в строке z",
+                    0, 0},
         WrongChoice{"NamesColumn", 0, 1,
                     "в столбце «Базис» — имена базисных переменных: выберите число в таблице", 0,
                     0}),
@@ -296,7 +296,8 @@ TEST(Practice, TheCopyHoldsEveryTableauChoiceAndVerdict) {
   const std::string text = practice.plain_text();
   EXPECT_EQ(text.find("\u2212"), std::string::npos);
   for (const char* part :
-       {"Решаю сам\n\nТаблица 1 · вторая фаза · z = 0\nБазис\tx1\tx2\tx3\tx4\tb\nx3\t1\t2\t1\t0\t8\n"
+       {"Решаю сам\n\nТаблица 1 · вторая фаза · z = "
+        "0\nБазис\tx1\tx2\tx3\tx4\tb\nx3\t1\t2\t1\t0\t8\n"
         "x4\t3\t1\t0\t1\t9\nz\t-2\t-3\t0\t0\t0\n",
         "Выбор: x1, строка 1 — в строке 2 отношение 9/3 = 3 меньше, чем 8/1 = 8: после такого "
         "шага b2 станет -15\n",
@@ -334,8 +335,7 @@ TEST(Practice, AFirstPhaseLaysOutX0AndTheRowW) {
   EXPECT_EQ(practice.stage(), TPracticeStage::first_phase_start);
   EXPECT_EQ(Header(practice.tableau()),
             (std::vector<std::string>{"Базис", "x1", "x2", "x3", "x4", "x5", "x0", "b"}));
-  EXPECT_EQ(RowNames(practice.tableau()),
-            (std::vector<std::string>{"x3", "x4", "x5", "z", "w"}));
+  EXPECT_EQ(RowNames(practice.tableau()), (std::vector<std::string>{"x3", "x4", "x5", "z", "w"}));
   EXPECT_EQ(practice.heading(), "Таблица 1 · первая фаза · z = 0, x0 = 0");
   EXPECT_EQ(practice.choose(1, 2).text,
             "есть отрицательные b: первая фаза начинается с ввода x0 в строку с самой "
@@ -377,7 +377,8 @@ TEST(Practice, AnUnboundedProblemEndsOnAColumnNothingBounds) {
   EXPECT_EQ(practice.choose(2, 1).text,
             "в столбце x2 нет положительных элементов: ни одна строка не ограничивает рост x2 — "
             "что это значит?");
-  EXPECT_EQ(practice.choose(1, 1).text, "допустимо; правило самой отрицательной оценки выбрало бы x2");
+  EXPECT_EQ(practice.choose(1, 1).text,
+            "допустимо; правило самой отрицательной оценки выбрало бы x2");
   EXPECT_EQ(practice.claim(TClaim::optimum).text,
             typeset("оценка x2 равна -2 < 0: z ещё можно уменьшить"));
   const TVerdict end = practice.claim(TClaim::unbounded);
@@ -401,8 +402,9 @@ TEST(Practice, AnInfeasibleProblemEndsWithX0AboveZero) {
   EXPECT_EQ(practice.claim(TClaim::optimum).text,
             typeset("оценка x2 в строке w равна -1 < 0: x0 ещё можно уменьшить"));
   const TVerdict end = PlayRulesToTheEnd(practice);
-  EXPECT_EQ(end.text, "верно: в строке w нет отрицательных оценок, а x0 = 2 > 0: допустимых "
-                      "решений нет");
+  EXPECT_EQ(end.text,
+            "верно: в строке w нет отрицательных оценок, а x0 = 2 > 0: допустимых "
+            "решений нет");
   EXPECT_EQ(practice.end(), TClaim::infeasible);
   EXPECT_NE(practice.summary_lines()[3].find("допустимых решений нет — совпадает с вашим"),
             std::string::npos);
@@ -418,8 +420,9 @@ TEST(Practice, EqualityRowsLoseTheirSlacksFirst) {
             "сначала из базиса выводят дополнительные переменные равенств: x3 (строка 1)");
   EXPECT_EQ(practice.claim(TClaim::optimum).text,
             "сначала из базиса выводят дополнительные переменные равенств: x3 (строка 1)");
-  EXPECT_EQ(practice.choose(2, 1).text, "допустимо; метод взял бы наибольший по модулю элемент "
-                                        "строки 1: x1");
+  EXPECT_EQ(practice.choose(2, 1).text,
+            "допустимо; метод взял бы наибольший по модулю элемент "
+            "строки 1: x1");
   EXPECT_EQ(practice.choose(3, 2).text,
             "x3 — дополнительная переменная равенства (строка 1): она всегда равна 0 и в базис не "
             "входит");
@@ -447,8 +450,9 @@ TEST(Practice, X0LeftAtZeroInTheBasisLeavesOnAnyNonzeroEntry) {
   EXPECT_EQ(practice.choose(3, 2).text,
             "x0 = 0 осталась в базисе (строка 1): её выводят, ведущий элемент — любой ненулевой "
             "элемент строки 1");
-  EXPECT_EQ(practice.choose(2, 1).text, "в строке 1 элемент столбца x2 равен 0: на 0 строку не "
-                                        "разделить");
+  EXPECT_EQ(practice.choose(2, 1).text,
+            "в строке 1 элемент столбца x2 равен 0: на 0 строку не "
+            "разделить");
   EXPECT_EQ(practice.claim(TClaim::infeasible).text,
             "x0 = 0: допустимое решение найдено, осталось вывести x0 из базиса (строка 1)");
   EXPECT_EQ(practice.choose(3, 1).text,
@@ -462,5 +466,250 @@ TEST(Practice, X0LeftAtZeroInTheBasisLeavesOnAnyNonzeroEntry) {
   EXPECT_EQ(PlayRulesToTheEnd(practice).kind, TVerdictKind::right);
   EXPECT_EQ(practice.tableau().z(), 1);
 }
+
+TEST(Practice, BlandsRuleTakesOverWhereTheRulesWouldCycle) {
+  // From the slack basis the most negative cost cycles on this problem for ever, in exact
+  // arithmetic too; the optimum is -19/5.
+  const LpProblem lp{4,
+                     6,
+                     {{2, 28, -16, -21, 1, -16},
+                      {23, -12, -13, 3, -7, -24},
+                      {-11, 6, 10, 29, 5, -6},
+                      {8, 6, 8, 5, 8, 0}},
+                     {0, 0, 0, 6},
+                     {8, 1, -4, -8, 7, 1},
+                     {kLe, kLe, kLe, kLe}};
+  TPractice practice;
+  practice.start(Solved(lp));
+  const TPractice::TRulePath& path = practice.rule_path();
+  ASSERT_TRUE(path.finished);
+  EXPECT_EQ(path.end, TClaim::optimum);
+  EXPECT_GT(path.pivots, kDegenerateRunBeforeBland);
+  bool bland_seen = false;
+  bool differs_seen = false;
+  for (int k = 0; k < 1000 && !practice.ended(); ++k) {
+    const TMove move = rule_move(practice.position());
+    if (move.bland && !bland_seen) {
+      bland_seen = true;
+      EXPECT_EQ(practice.position().degenerate_run, kDegenerateRunBeforeBland);
+      EXPECT_NE(practice.hint_text(move).find("правило Бланда"), std::string::npos);
+    }
+    // Where the plain rules choose another pivot, it is still a valid one, which Bland's
+    // rule would not choose.
+    const TMove plain = rule_move({practice.problem(), practice.tableau(), 0});
+    if (move.bland && !plain.is_claim && (plain.var != move.var || plain.row != move.row) &&
+        !differs_seen) {
+      differs_seen = true;
+      const std::string expected =
+          plain.var != move.var
+              ? "допустимо; правило Бланда (после 50 вырожденных шагов подряд) выбрало бы " +
+                    variable_name(practice.tableau(), move.var)
+              : "допустимо; при равных отношениях правило Бланда выводит переменную с "
+                "меньшим номером: строка " +
+                    std::to_string(move.row);
+      EXPECT_EQ(check_pivot(practice.position(), plain.var, plain.row).text, expected);
+    }
+    PlayRuleMove(practice);
+  }
+  EXPECT_TRUE(differs_seen);
+  EXPECT_TRUE(bland_seen);
+  EXPECT_EQ(practice.end(), TClaim::optimum);
+  EXPECT_EQ(practice.tableau().z(), mpq_class(-19, 5));
+  EXPECT_EQ(practice.pivots(), path.pivots);
+}
+
+// The simulated student's dice.
+class Dice {
+ public:
+  explicit Dice(std::uint64_t seed) : state_(seed) {}
+  int below(int n) {
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<int>((z ^ (z >> 31)) % static_cast<std::uint64_t>(n));
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+bool EqualitySlack(const TExactProblem& p, int v) {
+  return v > p.vars && v <= p.vars + p.rows && p.equality[v - p.vars - 1];
+}
+
+// Whether the method may make the pivot, from its definition rather than the checker's steps:
+// the stage's row and column, and (outside the equality rows, whose pivots may leave a b
+// below 0 for the first phase) every b of the next tableau >= 0, worked out here.
+bool MethodMayMake(const TExactProblem& p, const TStepTableau& t, TPracticeStage stage, int var,
+                   int row) {
+  if (row < 1 || row > t.rows || var < 1 || var > t.x0() || var == t.b_col()) return false;
+  const int slot = t.slot_of(var);
+  if (slot == 0 || slot > (t.first_phase ? t.vars + 1 : t.vars)) return false;
+  const mpq_class& e = t.at(row, var);
+  if (sgn(e) == 0) return false;
+  bool b_stays = true;
+  const mpq_class level = t.at(row, t.b_col()) / e;  // of the entering variable
+  for (int i = 1; i <= t.rows; ++i) {
+    const mpq_class next = i == row ? level : t.at(i, t.b_col()) - t.at(i, var) * level;
+    b_stays = b_stays && sgn(next) >= 0;
+  }
+  switch (stage) {
+    case TPracticeStage::equalities:
+      return EqualitySlack(p, t.basis[row]) && may_enter(p, var);
+    case TPracticeStage::first_phase_start:
+      return var == t.x0() && b_stays;
+    case TPracticeStage::x0_out: {
+      if (t.basis[row] != t.x0()) return false;
+      bool other = false;  // a variable that may enter has a nonzero entry in the row
+      for (int j = 1; j <= t.vars + 1; ++j) {
+        const int v = t.free_vars[j];
+        other = other || (v != 0 && may_enter(p, v) && sgn(t.at(row, v)) != 0);
+      }
+      EXPECT_TRUE(b_stays);  // x0's row is at level 0
+      return may_enter(p, var) || !other;
+    }
+    case TPracticeStage::first_phase:
+    case TPracticeStage::second_phase:
+      return may_enter(p, var) && sgn(t.at(t.cost_row(), var)) < 0 && sgn(e) > 0 && b_stays;
+  }
+  return false;
+}
+
+struct Cell {
+  int var;
+  int row;
+};
+
+// Every cell the window shows: the names' column, the variables (x0's while the first phase is
+// on), b; the constraint rows, z and w.
+std::vector<Cell> ShownCells(const TStepTableau& t) {
+  std::vector<Cell> cells;
+  const TTableauTexts texts = tableau_texts(t);
+  for (int row : texts.rows) {
+    cells.push_back({0, row});
+    for (int col : texts.columns) cells.push_back({col, row});
+  }
+  return cells;
+}
+
+TOutcome OutcomeOf(TClaim claim) {
+  return claim == TClaim::optimum     ? TOutcome::optimum
+         : claim == TClaim::unbounded ? TOutcome::unbounded
+                                      : TOutcome::infeasible;
+}
+
+struct Shape {
+  int rows;
+  int vars;
+};
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.rows << "x" << s.vars; }
+
+class SimulatedStudent : public testing::TestWithParam<Shape> {};
+
+constexpr int kProblemsPerShape = 80;
+
+// Plays one problem with random valid pivots (the rules' own, Bland's among them, once the
+// degenerate run is long enough to cycle), judging every cell and every claim on the way.
+void PlayProblem(const LpProblem& lp, std::uint64_t seed) {
+  TPractice practice;
+  practice.start(Solved(lp));
+  const TOutcome certified = exact_results.certificate.outcome;
+  ASSERT_NE(certified, TOutcome::pending);
+  Dice dice(seed);
+  for (int step = 0; step < 3000 && !practice.ended(); ++step) {
+    const TStepTableau& t = practice.tableau();
+    const TPracticeStage stage = practice.stage();
+    const TPracticePosition at = practice.position();
+    std::vector<Cell> valid;
+    for (const Cell& cell : ShownCells(t)) {
+      const TVerdict verdict = check_pivot(at, cell.var, cell.row);
+      ASSERT_EQ(verdict.accepted(), MethodMayMake(practice.problem(), t, stage, cell.var, cell.row))
+          << "x" << cell.var << ", row " << cell.row << ", stage " << static_cast<int>(stage)
+          << ": " << verdict.text;
+      EXPECT_FALSE(verdict.text.empty());
+      if (verdict.accepted()) valid.push_back(cell);
+      if (verdict.negative_row != 0) {
+        // The b named is the one the pivot would leave below 0.
+        TStepTableau next = t;
+        ASSERT_TRUE(pivot_tableau(next, next.slot_of(cell.var), cell.row));
+        EXPECT_EQ(next.at(verdict.negative_row, next.b_col()), verdict.negative_b);
+        EXPECT_LT(sgn(verdict.negative_b), 0);
+      }
+    }
+    std::vector<TClaim> right;
+    for (TClaim claim : {TClaim::optimum, TClaim::unbounded, TClaim::infeasible}) {
+      const TVerdict verdict = check_claim(at, claim);
+      EXPECT_FALSE(verdict.text.empty());
+      if (verdict.kind == TVerdictKind::right) right.push_back(claim);
+    }
+    ASSERT_LE(right.size(), 1u);
+    const TMove rule = rule_move(at);
+    if (rule.is_claim) {
+      ASSERT_EQ(right, std::vector<TClaim>{rule.claim});
+    } else {
+      EXPECT_EQ(check_pivot(at, rule.var, rule.row).kind, TVerdictKind::rule);
+    }
+    if (valid.empty() || (!right.empty() && dice.below(2) == 0)) {
+      ASSERT_FALSE(right.empty()) << "no pivot and no end";
+      practice.claim(right[0]);
+      break;
+    }
+    const bool cycling = at.degenerate_run >= kDegenerateRunBeforeBland && !rule.is_claim;
+    const Cell chosen =
+        cycling ? Cell{rule.var, rule.row}
+                : valid[static_cast<size_t>(dice.below(static_cast<int>(valid.size())))];
+    ASSERT_TRUE(practice.choose(chosen.var, chosen.row).accepted());
+    if (stage != TPracticeStage::equalities) {
+      for (int r = 1; r <= practice.tableau().rows; ++r) {
+        ASSERT_GE(sgn(practice.tableau().at(r, practice.tableau().b_col())), 0);
+      }
+    }
+  }
+  ASSERT_TRUE(practice.ended()) << "the student did not finish";
+  EXPECT_EQ(OutcomeOf(*practice.end()), certified);
+  if (certified == TOutcome::optimum) {
+    EXPECT_EQ(practice.tableau().z(), exact_results.z);
+  }
+  EXPECT_EQ(OutcomeOf(practice.rule_path().end), certified);
+  const std::vector<std::string> lines = practice.summary_lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("— совпадает с вашим") != std::string::npos;
+  }));
+}
+
+TEST_P(SimulatedStudent, ReachesTheCertifiedOutcomeOnEveryValidPath) {
+  const Shape shape = GetParam();
+  const RandomFamily families[] = {RandomFamily::any_sense, RandomFamily::inequalities_only,
+                                   RandomFamily::feasible_origin,
+                                   RandomFamily::hidden_feasible_point};
+  for (int k = 0; k < kProblemsPerShape; ++k) {
+    RandomRecipe recipe;
+    recipe.seed = 7919u * static_cast<std::uint64_t>(k) +
+                  static_cast<std::uint64_t>(100 * shape.rows + shape.vars);
+    recipe.rows = shape.rows;
+    recipe.vars = shape.vars;
+    recipe.family = families[k % 4];
+    recipe.nonnegative_costs = k % 5 == 4;
+    const LpProblem lp = RandomProblem(recipe);
+    SCOPED_TRACE(Describe(recipe));
+    PlayProblem(lp, recipe.seed);
+    if (HasFatalFailure()) return;
+  }
+}
+
+std::vector<Shape> AllShapes() {
+  std::vector<Shape> shapes;
+  for (int rows = 1; rows <= 6; ++rows) {
+    for (int vars = 1; vars <= 6; ++vars) shapes.push_back({rows, vars});
+  }
+  return shapes;
+}
+
+INSTANTIATE_TEST_SUITE_P(UpToSixBySix, SimulatedStudent, testing::ValuesIn(AllShapes()),
+                         [](const auto& info) {
+                           return std::to_string(info.param.rows) + "x" +
+                                  std::to_string(info.param.vars);
+                         });
 
 }  // namespace
