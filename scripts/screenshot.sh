@@ -8,7 +8,9 @@
 # settings from the menu and photographs them above the main window (settings-window.png). Last,
 # it sets the counts to 2 and 2, types the example without its third row and variable, solves it,
 # opens its picture from the context menu of "z_min = -13" ("График…", drawn for two variables
-# only) and photographs that window with its frame (graph-window.png).
+# only) and photographs that window with its frame (graph-window.png). Then it opens the
+# practice window "Решаю сам" from the results grid's context menu, chooses x1 in row 1 with
+# Enter (the ratio test refuses it) and photographs the verdict (practice-window.png).
 # Needs xvfb, openbox, xdotool, x11-utils and imagemagick. Usage:
 #   scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
@@ -88,10 +90,10 @@ keys $'1\t2\t<=\t8\t3\t1\t<=\t9\t-2\t-3\t'
 xdotool key Return  # "Ввод дополнительных переменных "
 sleep 0.4
 click 269 340  # "Решить"
-# A right click on z_min; the menu's first item, "График…", lies just below and right of it.
+# A right click on z_min; the menu's second item, "График…", chosen with the keyboard.
 xdotool mousemove --sync "$((X + 30))" "$((Y + menu + 440))" click 3
 sleep 0.5
-xdotool mousemove --sync "$((X + 60))" "$((Y + menu + 452))" click 1
+xdotool key Down Down Return
 sleep 1
 # The dialog as the window manager framed it (xdotool's search also finds a window of Qt's own
 # of that name, never mapped).
@@ -107,3 +109,25 @@ xdotool mousemove --sync "$(($(client_x "$graph") + 240))" "$(($(client_y "$grap
 sleep 0.5
 import -window root -crop "$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')x$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')+$(client_x "$frame")+$(client_y "$frame")" +repage docs/graph-window.png
 echo "wrote docs/graph-window.png"
+
+# The practice window from the results grid's context menu (its third item, by the keyboard):
+# the cursor starts on x1 of row 1, Enter chooses it, and Right moves the cursor off the cell
+# marked as refused.
+xdotool mousemove --sync "$((X + 200))" "$((Y + menu + 400))" click 3
+sleep 0.5
+xdotool key Down Down Down Return
+sleep 1
+practice=
+for _ in $(seq 50); do
+  practice=$(xwininfo -root -tree | awk '/"Решаю сам": \("simplex"/ && !found {print $1; found = 1}')
+  [ -n "$practice" ] && break
+  sleep 0.1
+done
+xdotool windowactivate --sync "$practice" 2>/dev/null || true
+sleep 0.4
+xdotool key Return Right
+xdotool mousemove 1000 750
+sleep 0.5
+frame=$(frame_of "$practice")
+import -window root -crop "$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')x$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')+$(client_x "$frame")+$(client_y "$frame")" +repage docs/practice-window.png
+echo "wrote docs/practice-window.png"

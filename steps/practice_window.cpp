@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -220,16 +221,18 @@ void TPracticeWindow::place() {
   const QRect screen = (main ? main->screen() : this->screen())->availableGeometry();
   const QRect beside = main ? main->frameGeometry() : QRect(screen.topLeft(), QSize(0, 0));
   QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  if (frame.isNull() && main != nullptr) {
-    const QRect inner = main->geometry();
-    frame = QMargins(inner.left() - beside.left(), inner.top() - beside.top(),
-                     beside.right() - inner.right(), beside.bottom() - inner.bottom());
+  if (frame.isNull() && main != nullptr && main->windowHandle() != nullptr) {
+    frame = main->windowHandle()->frameMargins();
   }
   const int frame_width = frame.left() + frame.right();
   const int frame_height = frame.top() + frame.bottom();
-  const int width = std::min(kWindowWidth, screen.width() - frame_width);
-  const int height = std::min(std::max(kWindowHeight, beside.height() - frame_height),
-                              screen.height() - frame_height);
+  // The size first, no smaller than the layout allows: a window resized after its frame was
+  // placed would be moved by the window manager.
+  layout()->activate();
+  const int width = std::max(std::min(kWindowWidth, screen.width() - frame_width), minimumWidth());
+  const int height = std::max(std::min(std::max(kWindowHeight, beside.height() - frame_height),
+                                       screen.height() - frame_height),
+                              minimumHeight());
   const int left =
       std::clamp(beside.right() + 1, screen.left(), screen.right() + 1 - width - frame_width);
   const int top =
@@ -321,6 +324,10 @@ void TPracticeWindow::fill_table() {
   for (int c = 0; c < col_count; ++c) {
     table_->setColumnWidth(c, std::min(table_->columnWidth(c) + kColumnPadding, kWidestColumn));
   }
+  // No taller than the tableau (with room for a horizontal scroll bar): the record below
+  // takes the rest.
+  table_->setMaximumHeight(kRowHeight * (row_count + 1) + 2 * table_->frameWidth() +
+                           table_->horizontalScrollBar()->sizeHint().height());
 }
 
 void TPracticeWindow::fill_journal() {
