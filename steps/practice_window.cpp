@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -287,47 +288,55 @@ void TPracticeWindow::fill_table() {
   table_->setRowCount(row_count);
   table_->setColumnCount(col_count);
   const TExactProblem& p = practice_.problem();
-  for (int c = 0; c < col_count; ++c) {
-    QTableWidgetItem* header = table_->horizontalHeaderItem(c);
-    if (header == nullptr) {
-      header = new QTableWidgetItem;
-      table_->setHorizontalHeaderItem(c, header);
-    }
-    header->setText(text_of(texts.header[c]));
-    header->setToolTip(c > 0 ? column_hint(p, t, texts.columns[c - 1]) : QString());
-  }
-  for (int r = 0; r < row_count; ++r) {
-    const int tableau_row = texts.rows[r];
-    const QString row_name = text_of(texts.cells[r][0]);
+  QAbstractItemModel* model = table_->model();
+  {
+    // The view hears of all cells at once, not of each change of each cell.
+    const QSignalBlocker quiet(model);
     for (int c = 0; c < col_count; ++c) {
-      QTableWidgetItem* item = item_at(table_, r, c);
-      item->setText(text_of(texts.cells[r][c]));
-      item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
-                                    : Qt::AlignRight | Qt::AlignVCenter);
-      item->setBackground(QBrush());
-      QFont font = item->font();
-      font.setBold(false);
-      // The objective rows' b entries hold minus their objective's value.
-      font.setItalic(tableau_row > t.rows && c == col_count - 1);
-      item->setFont(font);
-      if (c == 0) {
-        item->setToolTip(row_hint(t, tableau_row));
-      } else {
-        // A screen reader names the cell by its row and column.
-        item->setData(Qt::AccessibleTextRole,
-                      row_name + ", " + text_of(texts.header[c]) + ": " + item->text());
-        item->setToolTip(QString());
+      QTableWidgetItem* header = table_->horizontalHeaderItem(c);
+      if (header == nullptr) {
+        header = new QTableWidgetItem;
+        table_->setHorizontalHeaderItem(c, header);
+      }
+      header->setText(text_of(texts.header[c]));
+      header->setToolTip(c > 0 ? column_hint(p, t, texts.columns[c - 1]) : QString());
+    }
+    for (int r = 0; r < row_count; ++r) {
+      const int tableau_row = texts.rows[r];
+      const QString row_name = text_of(texts.cells[r][0]);
+      for (int c = 0; c < col_count; ++c) {
+        QTableWidgetItem* item = item_at(table_, r, c);
+        item->setText(text_of(texts.cells[r][c]));
+        item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                      : Qt::AlignRight | Qt::AlignVCenter);
+        item->setBackground(QBrush());
+        QFont font = item->font();
+        font.setBold(false);
+        // The objective rows' b entries hold minus their objective's value.
+        font.setItalic(tableau_row > t.rows && c == col_count - 1);
+        item->setFont(font);
+        if (c == 0) {
+          item->setToolTip(row_hint(t, tableau_row));
+        } else {
+          // A screen reader names the cell by its row and column.
+          item->setData(Qt::AccessibleTextRole,
+                        row_name + ", " + text_of(texts.header[c]) + ": " + item->text());
+          item->setToolTip(QString());
+        }
       }
     }
   }
+  emit model->headerDataChanged(Qt::Horizontal, 0, col_count - 1);
+  emit model->dataChanged(model->index(0, 0), model->index(row_count - 1, col_count - 1));
   table_->resizeColumnsToContents();
   for (int c = 0; c < col_count; ++c) {
     table_->setColumnWidth(c, std::min(table_->columnWidth(c) + kColumnPadding, kWidestColumn));
   }
   // No taller than the tableau (with room for a horizontal scroll bar): the record below
   // takes the rest.
-  table_->setMaximumHeight(kRowHeight * (row_count + 1) + 2 * table_->frameWidth() +
-                           table_->horizontalScrollBar()->sizeHint().height());
+  const int height = kRowHeight * (row_count + 1) + 2 * table_->frameWidth() +
+                     table_->horizontalScrollBar()->sizeHint().height();
+  if (table_->maximumHeight() != height) table_->setMaximumHeight(height);
 }
 
 void TPracticeWindow::fill_journal() {

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "steps/practice.h"
 
