@@ -30,12 +30,13 @@ $(BENCH_DIR)/CMakeCache.txt: | deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 bench: deps $(BENCH_DIR)/CMakeCache.txt
-	@cmake --build $(BENCH_DIR) -j $(JOBS) --target simplex_bench certified_bench window_bench steps_bench sensitivity_bench graph_picture_bench long_input_bench
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target simplex_bench certified_bench window_bench steps_bench sensitivity_bench practice_bench graph_picture_bench long_input_bench
 	@$(BENCH_DIR)/bench/simplex_bench
 	@$(BENCH_DIR)/bench/certified_bench
 	@$(BENCH_DIR)/bench/window_bench
 	@$(BENCH_DIR)/bench/steps_bench
 	@$(BENCH_DIR)/bench/sensitivity_bench
+	@$(BENCH_DIR)/bench/practice_bench
 	@$(BENCH_DIR)/bench/graph_picture_bench
 	@$(BENCH_DIR)/bench/long_input_bench
 

@@ -9,9 +9,11 @@
 # it sets the counts to 2 and 2, types the example without its third row and variable, solves it,
 # opens its picture from the context menu of "z_min = -13" ("График…", drawn for two variables
 # only) and photographs that window with its frame (graph-window.png: the cone of -c at the
-# optimum), then with row 1 chosen in its legend (graph-row-range.png); last, it opens the steps
-# window from the same menu, scrolls to "Анализ чувствительности", checks b1 = 10 there and
-# photographs it (sensitivity-table.png).
+# optimum), then with row 1 chosen in its legend (graph-row-range.png). Then it opens the
+# practice window "Решаю сам" from the results grid's context menu, chooses x1 in row 1 with
+# Enter (the ratio test refuses it) and photographs the verdict (practice-window.png); last, it
+# opens the steps window from the menu of z_min, scrolls to "Анализ чувствительности", checks
+# b1 = 10 there and photographs it (sensitivity-table.png).
 # Needs xvfb, openbox, xdotool, x11-utils and imagemagick. Usage:
 #   scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
@@ -127,6 +129,26 @@ sleep 0.5
 xdotool mousemove --sync "$(($(client_x "$graph") + 240))" "$(($(client_y "$graph") + 260))"
 sleep 0.5
 photograph_frame "$frame" graph-row-range.png
+
+# The practice window from the results grid's context menu (its third item, by the keyboard):
+# the cursor starts on x1 of row 1, Enter chooses it, and Right moves the cursor off the cell
+# marked as refused.
+xdotool mousemove --sync "$((X + 200))" "$((Y + menu + 400))" click 3
+sleep 0.5
+xdotool key Down Down Down Return
+sleep 1
+practice=
+for _ in $(seq 50); do
+  practice=$(xwininfo -root -tree | awk '/"Решаю сам": \("simplex"/ && !found {print $1; found = 1}')
+  [ -n "$practice" ] && break
+  sleep 0.1
+done
+xdotool windowactivate --sync "$practice" 2>/dev/null || true
+sleep 0.4
+xdotool key Return Right
+xdotool mousemove 1000 750
+sleep 0.5
+photograph_frame "$(frame_of "$practice")" practice-window.png
 
 # The steps window of the same solve from the menu's first item, made wide enough for the
 # tables of "Анализ чувствительности", framed at 0,0 and scrolled to its end; b1 = 10 typed

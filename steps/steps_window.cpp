@@ -214,6 +214,19 @@ void TStepsWindow::take_last_solve() {
 
 void TStepsWindow::problem_changed() {
   if (has_steps()) notice_->show();
+  if (practice_ != nullptr) practice_->setEnabled(practice_available_());
+}
+
+void TStepsWindow::set_practice_opener(std::function<void()> open_practice,
+                                       std::function<bool()> available) {
+  practice_ = new QPushButton(QStringLiteral("Решаю сам…"), this);
+  practice_->setToolTip(QStringLiteral("решить эту задачу самому, шаг за шагом"));
+  practice_available_ = std::move(available);
+  practice_->setEnabled(practice_available_());
+  connect(practice_, &QPushButton::clicked, this, std::move(open_practice));
+  // Into the bar of buttons, before "График…".
+  auto* bar = static_cast<QHBoxLayout*>(layout()->itemAt(0)->layout());
+  bar->insertWidget(bar->indexOf(graph_), practice_);
 }
 
 void TStepsWindow::open() {
@@ -244,6 +257,7 @@ void TStepsWindow::open() {
 
 void TStepsWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (practice_ != nullptr) practice_->setEnabled(practice_available_());
   if (stale_) rebuild();
   build_visible_blocks();
 }

@@ -40,6 +40,11 @@ class TStepsWindow : public QWidget {
   // the front.
   void open();
 
+  // Adds the button "Решаю сам…", which runs `open_practice`; it is enabled while
+  // `available` says so, as the window shows and when the problem changes.
+  void set_practice_opener(std::function<void()> open_practice, std::function<bool()> available);
+  QPushButton* practice_button() const { return practice_; }
+
   // "Копировать": every pass and the summary onto the clipboard as plain text.
   void copy_to_clipboard();
   QString plain_text();
@@ -96,4 +101,6 @@ class TStepsWindow : public QWidget {
   QLabel* summary_;
   QString summary_text_;
   TSensitivityPanel* sensitivity_;
+  QPushButton* practice_ = nullptr;
+  std::function<bool()> practice_available_;
 };

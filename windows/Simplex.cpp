@@ -8,6 +8,7 @@
 #include "engine/exact_results.h"
 #include "engine/problem_state.h"
 #include "picture/graph_window.h"
+#include "steps/practice_window.h"
 #include "steps/steps_window.h"
 #include "windows/capacity_message.h"
 #include "windows/entry_cells.h"
@@ -101,9 +102,16 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   steps_window_ = new TStepsWindow(this, graph_menu_action(this), [this](const QWidget* above) {
     open_graph_window(this, above);
   });
-  const TResultsMenuHost menu_host{this, StringGrid3, z_min,
+  practice_window_ = new TPracticeWindow(this, [this] { return problem_entered(); });
+  steps_window_->set_practice_opener([this] { open_practice(); },
+                                     [this] { return problem_entered(); });
+  const TResultsMenuHost menu_host{this,
+                                   StringGrid3,
+                                   z_min,
                                    [this] { return steps_window_->has_steps(); },
-                                   [this] { open_steps(); }};
+                                   [this] { open_steps(); },
+                                   [this] { return problem_entered(); },
+                                   [this] { open_practice(); }};
   results_menu_ = build_results_menu(menu_host);
   attach_results_menu(menu_host, results_menu_);
 
@@ -191,7 +199,12 @@ void TForm1::OptionClick() { open_settings(); }
 
 void TForm1::open_steps() { steps_window_->open(); }
 
-void TForm1::problem_changed() { steps_window_->problem_changed(); }
+void TForm1::open_practice() { practice_window_->open(); }
+
+void TForm1::problem_changed() {
+  steps_window_->problem_changed();
+  practice_window_->problem_changed();
+}
 
 void TForm1::solution_found(double z) {
   show_situation(TSituation::solution_found);
@@ -211,6 +224,7 @@ void TForm1::show_what_if() {}
 void TForm1::outcome_reached(TOutcome outcome) {
   graph_solve_ended(this);
   steps_window_->take_last_solve();
+  practice_window_->solve_ended();
   // The results are hidden after these two outcomes, so their boxes lead to the steps.
   const auto report_with_steps = [this](const char* text) {
     tk::show_message(QString::fromUtf8(text), QString::fromUtf8(kStepsCommand),

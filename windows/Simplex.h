@@ -23,6 +23,7 @@ enum class TSituation {
   infeasible,          // no point satisfies the constraints
 };
 class QMenu;
+class TPracticeWindow;
 class TStepsWindow;
 
 class TForm1 : public tk::TForm, private TEngineListener {
@@ -80,6 +81,11 @@ class TForm1 : public tk::TForm, private TEngineListener {
   void open_steps();
   // Data entry, settings OK and what-if accept: the steps shown are no longer the problem's.
   void problem_changed();
+  // The practice window "Решаю сам" on the problem last entered, solved or not, which it
+  // offers once a problem has been entered (and not since discarded by the settings).
+  TPracticeWindow* practice_window() const { return practice_window_; }
+  bool problem_entered() const;
+  void open_practice();
 
  private:
   // The engine's notifications.
@@ -94,6 +100,8 @@ class TForm1 : public tk::TForm, private TEngineListener {
 
   TStepsWindow* steps_window_;
   QMenu* results_menu_;
+  TPracticeWindow* practice_window_;
+  TSituation situation_ = TSituation::started;
 };
 
 // The main window, created at start-up.

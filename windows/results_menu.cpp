@@ -54,11 +54,21 @@ QMenu* build_results_menu(const TResultsMenuHost& host) {
   // Owned by the window, so that refilling the menu keeps it.
   auto* steps = new QAction(QStringLiteral("Ход решения…"), window);
   QObject::connect(steps, &QAction::triggered, window, host.open_steps);
-  QObject::connect(menu, &QMenu::aboutToShow, window, [host, menu, steps] {
+  QAction* practice = nullptr;
+  if (host.open_practice) {
+    practice = new QAction(QStringLiteral("Решаю сам…"), window);
+    QObject::connect(practice, &QAction::triggered, window, host.open_practice);
+  }
+  QObject::connect(menu, &QMenu::aboutToShow, window, [host, menu, steps, practice] {
     menu->clear();
     steps->setEnabled(host.has_steps());
     menu->addAction(steps);
     add_graph_menu_item(menu, host.window);  // "График…", for two variables only
+    if (practice != nullptr) {
+      // The problem last entered, solved or not: the student pivots it by hand.
+      practice->setEnabled(host.has_problem());
+      menu->addAction(practice);
+    }
     // Then what the results grid's cells offer: cut, copy, paste, delete, copy all results.
     menu->addSeparator();
     host.results->add_edit_actions(menu);

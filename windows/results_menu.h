@@ -1,5 +1,5 @@
 // The context menu of the main window's results: "Ход решения…" first, "График…" second,
-// then the cells' commands and the copy of all results. It opens on a right
+// "Решаю сам…" third, then the cells' commands and the copy of all results. It opens on a right
 // click or the Menu key over the results grid, on Shift+F10 there (Qt gives that key no
 // meaning of its own), and on a right click over z_min. The grid stays editable: a double
 // click still edits a cell.
@@ -20,6 +20,9 @@ struct TResultsMenuHost {
   QWidget* z_line;           // the "z_min = " line
   std::function<bool()> has_steps;
   std::function<void()> open_steps;
+  // A problem has been entered (solved or not), and the practice window on it.
+  std::function<bool()> has_problem;
+  std::function<void()> open_practice;
 };
 
 // The menu, its items enabled as the window's situation allows each time it opens.

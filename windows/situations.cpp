@@ -35,11 +35,16 @@ constexpr TVisibility visibility(TSituation situation) {
 }  // namespace
 
 void TForm1::show_situation(TSituation situation) {
+  situation_ = situation;
   const TVisibility row = visibility(situation);
   Button2->setVisible(row.data_entry);
   Button1->setVisible(row.solve);
   Button_chto_esli->setVisible(row.what_if);
   if (row.results) set_results_visible(*row.results);
+}
+
+bool TForm1::problem_entered() const {
+  return situation_ != TSituation::started && situation_ != TSituation::settings_confirmed;
 }
 
 void TForm1::set_results_visible(bool visible) {
