@@ -295,6 +295,13 @@ namespace {
 
 const char kKeeperName[] = "graph_keeper";
 
+// A solve of two variables as its picture needs it.
+struct TLastSolve {
+  TSolveSteps steps;
+  mpq_class z;
+  int entry_rows = 0;
+};
+
 // What the main window keeps of the last solve for its picture. A child of the main window, so
 // each main window has its own and it ends with it. The picture's model replays every pass in
 // rationals, so it is worked out only once a window shows it, never on the solve click.
@@ -338,12 +345,7 @@ class TGraphKeeper : public QObject {
     window_current = true;
   }
 
-  struct LastSolve {
-    TSolveSteps steps;
-    mpq_class z;
-    int entry_rows = 0;
-  };
-  std::optional<LastSolve> last;     // the last solve, when it ended with two variables
+  std::optional<TLastSolve> last;    // the last solve, when it ended with two variables
   std::optional<TGraphModel> model;  // its picture, once a window has shown it
   bool window_current = false;       // the window shows the last solve
   bool changed = false;              // the problem changed since
