@@ -15,8 +15,8 @@ targets=("$@")
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-status=0
-for target in "${targets[@]}"; do
+fuzz_one() {  # target: its regressions, then its fuzzing; the report in $work/$target/report
+  local target="$1"
   corpus_name="${target%_fuzz}"
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   if [ -d "$root/fuzz/corpus/$corpus_name" ]; then
@@ -31,8 +31,7 @@ for target in "${targets[@]}"; do
         "$build/fuzz/$target" "${regressions[@]}" >"$work/$target/regressions.log" 2>&1; then
       echo "fuzz $target: FAILED on a regression input"
       grep -v '^    #' "$work/$target/regressions.log" | tail -20
-      status=1
-      continue
+      return 1
     fi
   fi
   # The windows keep Qt's caches between runs, which libFuzzer's leak check after each run
@@ -46,7 +45,6 @@ for target in "${targets[@]}"; do
     result=passed
   else
     result=FAILED
-    status=1
   fi
   cov=$(grep -E '^#[0-9]+.*cov:' "$log" | tail -1 |
     sed -E 's/.*cov: ([0-9]+) ft: ([0-9]+).*/\1 edges, \2 features/' || true)
@@ -60,5 +58,24 @@ for target in "${targets[@]}"; do
       echo "finding: $(basename "$a") (base64: $(base64 -w0 "$a"))"
     done
   fi
+  [ "$result" = passed ]
+}
+
+# The targets run side by side, as many at a time as there are cores (FUZZ_JOBS), each for its
+# own time; their reports print in order once all have ended.
+jobs="${FUZZ_JOBS:-$(nproc)}"
+for target in "${targets[@]}"; do
+  mkdir -p "$work/$target"
+  (
+    fuzz_one "$target"
+    echo $? >"$work/$target/status"
+  ) >"$work/$target/report" 2>&1 &
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+done
+wait
+status=0
+for target in "${targets[@]}"; do
+  cat "$work/$target/report"
+  [ "$(cat "$work/$target/status" 2>/dev/null)" = 0 ] || status=1
 done
 exit $status
