@@ -45,6 +45,13 @@ bool TCellDelegate::eventFilter(QObject* object, QEvent* event) {
   return QStyledItemDelegate::eventFilter(object, event);
 }
 
+void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                 const QModelIndex& index) const {
+  const QString before = index.data(Qt::EditRole).toString();
+  QStyledItemDelegate::setModelData(editor, model, index);
+  if (index.data(Qt::EditRole).toString() != before) grid_->tell_edited();
+}
+
 void TCellDelegate::finish_edit(QWidget* editor) {
   emit commitData(editor);
   emit closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -14,6 +14,10 @@ class TCellDelegate : public QStyledItemDelegate {
  public:
   explicit TCellDelegate(TStringGrid* grid);
 
+  // Writes the editor's text into the cell, and tells the grid when it changed the text.
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override;
+
  protected:
   bool eventFilter(QObject* editor, QEvent* event) override;
 

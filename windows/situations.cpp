@@ -28,6 +28,8 @@ constexpr TVisibility visibility(TSituation situation) {
       return {false, true, true, false};  // a bounding constraint can be added
     case TSituation::infeasible:
       return {false, true, false, false};
+    case TSituation::entry_edited:
+      return {true, false, false, false};  // the answer shown was of the grids as entered
   }
   return {true, false, false, std::nullopt};
 }
@@ -35,6 +37,7 @@ constexpr TVisibility visibility(TSituation situation) {
 }  // namespace
 
 void TForm1::show_situation(TSituation situation) {
+  situation_ = situation;
   const TVisibility row = visibility(situation);
   Button2->setVisible(row.data_entry);
   Button1->setVisible(row.solve);

@@ -411,8 +411,8 @@ TEST_F(StepsWindow, IsANonModalDialogOfTheMainWindowAtItsRightInsideTheScreen) {
   EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
   EXPECT_EQ(placed.left(),
             std::min(Form1->frameGeometry().right() + 1, screen.right() + 1 - placed.width()));
-  // The grid is still editable: a value cell can be typed into as before.
-  EXPECT_TRUE(Form1->StringGrid3->editTriggers() & QAbstractItemView::DoubleClicked);
+  // The results grid beside it stays read-only: its values are the certified answer.
+  EXPECT_EQ(Form1->StringGrid3->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 // The Klee-Minty cube of Klee and Minty (1972) with 12 variables: minimise
