@@ -12,11 +12,11 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 #include <utility>
 
 #include "toolkit/forms.h"
+#include "toolkit/placement.h"
 
 namespace {
 
@@ -161,6 +161,7 @@ TStepsWindow::TStepsWindow(QWidget* main_window, QAction* picture_item, PictureO
   setWindowTitle(QStringLiteral("Ход решения"));
   setFont(tk::ui_font(11));
   setMinimumSize(320, 240);
+  tk::close_on_escape(this);
 
   notice_ = new QLabel(QStringLiteral("задача изменена — нажмите «Решить»"), this);
   QFont bold = notice_->font();
@@ -214,29 +215,27 @@ void TStepsWindow::problem_changed() {
 }
 
 void TStepsWindow::open() {
-  if (!isVisible()) {
-    show();
-    // At the main window's right, moved left as far as the screen needs; the window's frame,
-    // known once it is shown, counts too.
-    const QWidget* main = parentWidget();
-    const QRect screen = (main ? main->screen() : this->screen())->availableGeometry();
-    const QRect beside = main ? main->frameGeometry() : QRect(screen.topLeft(), QSize(0, 0));
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const int frame_width = frame.left() + frame.right();
-    const int frame_height = frame.top() + frame.bottom();
-    const int width = std::min(kWindowWidth, screen.width() - frame_width);
-    const int height = std::min(std::max(kWindowHeight, beside.height() - frame_height),
-                                screen.height() - frame_height);
-    const int left =
-        std::clamp(beside.right() + 1, screen.left(), screen.right() + 1 - width - frame_width);
-    const int top =
-        std::clamp(beside.top(), screen.top(), screen.bottom() + 1 - height - frame_height);
-    resize(width, height);
-    move(left, top);
-  }
+  if (!isVisible()) place_beside_main();
   show();
   raise();
   activateWindow();
+}
+
+void TStepsWindow::place_beside_main() {
+  const QWidget* main = parentWidget();
+  if (!main) return;
+  tk::place_on_showing(this, main, [main](const QMargins& frame) {
+    // At the main window's right, moved left (and cut down) as far as the screen needs.
+    const QRect screen = main->screen()->availableGeometry();
+    const QRect beside = main->frameGeometry();
+    const int frame_width = frame.left() + frame.right();
+    const int frame_height = frame.top() + frame.bottom();
+    const QSize client(std::min(kWindowWidth, screen.width() - frame_width),
+                       std::min(std::max(kWindowHeight, beside.height() - frame_height),
+                                screen.height() - frame_height));
+    const QRect wanted(QPoint(beside.right() + 1, beside.top()), client.grownBy(frame));
+    return tk::moved_inside(wanted, screen);
+  });
 }
 
 void TStepsWindow::showEvent(QShowEvent* event) {

@@ -34,8 +34,8 @@ class TStepsWindow : public QWidget {
   // A solve has ended since the program started.
   bool has_steps() const { return !steps_.empty(); }
 
-  // Shows the window at the right of the main window, inside the screen, and brings it to
-  // the front.
+  // Shows the window at the right of the main window, its frame inside the screen, and brings
+  // it to the front. Escape closes it.
   void open();
 
   // "Копировать": every pass and the summary onto the clipboard as plain text.
@@ -69,6 +69,7 @@ class TStepsWindow : public QWidget {
     QTableWidget* table = nullptr;
   };
 
+  void place_beside_main();
   void rebuild();
   // The rows of pass's grid, before it is built.
   int rows_estimate(long pass) const;

@@ -110,6 +110,7 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   const TResultsMenuHost menu_host{this, StringGrid3, z_min,
                                    [this] { return steps_window_->has_steps(); },
                                    [this] { open_steps(); }};
+  open_graph_beside(this, steps_window_);
   results_menu_ = build_results_menu(menu_host);
   attach_results_menu(menu_host, results_menu_);
 

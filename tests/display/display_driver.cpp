@@ -37,10 +37,14 @@ std::vector<char*> c_argv(const std::vector<std::string>& argv) {
   return out;
 }
 
+// A window that went away between finding it and asking about it is an answer (no geometry,
+// no property), not the end of the test process, which is what Xlib's own handler makes it.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 // One connection to the display named by DISPLAY, closed at the end of the scope.
 class TDisplay {
  public:
-  TDisplay() : display_(XOpenDisplay(nullptr)) {}
+  TDisplay() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignore_x_error); }
   ~TDisplay() {
     if (display_) XCloseDisplay(display_);
   }
@@ -265,17 +269,30 @@ std::optional<unsigned long> transient_for(unsigned long window) {
   return owner;
 }
 
-std::vector<std::string> window_types(unsigned long window) {
+namespace {
+
+// The names of the atoms that a property of `window` lists.
+std::vector<std::string> atom_names(unsigned long window, const char* property) {
   TDisplay display;
   std::vector<std::string> names;
   if (!display.get()) return names;
-  for (unsigned long atom : long_property(display.get(), window, "_NET_WM_WINDOW_TYPE")) {
+  for (unsigned long atom : long_property(display.get(), window, property)) {
     if (char* name = XGetAtomName(display.get(), atom)) {
       names.emplace_back(name);
       XFree(name);
     }
   }
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> window_types(unsigned long window) {
+  return atom_names(window, "_NET_WM_WINDOW_TYPE");
+}
+
+std::vector<std::string> allowed_actions(unsigned long window) {
+  return atom_names(window, "_NET_WM_ALLOWED_ACTIONS");
 }
 
 bool window_manager_running() {

@@ -78,6 +78,10 @@ std::optional<unsigned long> transient_for(unsigned long window);
 // The names of the window's types (_NET_WM_WINDOW_TYPE), the preferred first.
 std::vector<std::string> window_types(unsigned long window);
 
+// The names of what the window manager lets the user do with the window
+// (_NET_WM_ALLOWED_ACTIONS: "_NET_WM_ACTION_MAXIMIZE_HORZ" and so on).
+std::vector<std::string> allowed_actions(unsigned long window);
+
 // True while a window manager runs on the display (_NET_SUPPORTING_WM_CHECK on the root).
 bool window_manager_running();
 
