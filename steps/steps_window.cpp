@@ -184,10 +184,14 @@ TStepsWindow::TStepsWindow(QWidget* main_window, QAction* picture_item, PictureO
   content_ = new QWidget;
   scroll_->setWidget(content_);
   scroll_->setWidgetResizable(false);
+  // The problem as solved above the passes, the summary below them.
+  problem_ = new QLabel(content_);
   summary_ = new QLabel(content_);
-  summary_->setTextFormat(Qt::RichText);
-  summary_->setWordWrap(true);
-  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  for (QLabel* text : {problem_, summary_}) {
+    text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
 
   auto* bar = new QHBoxLayout;
   bar->addWidget(notice_);
@@ -263,6 +267,10 @@ void TStepsWindow::rebuild() {
                        : 2 * fontMetrics().height() + 4 + grid_height(rows_estimate(item.pass));
     blocks_.push_back(block);
   }
+  QStringList problem_texts;
+  for (const std::string& line : problem_lines(steps_)) problem_texts << text_of(line);
+  problem_text_ = problem_texts.join(u'\n');
+  problem_->setText(summary_html(problem_lines(steps_)));
   const std::vector<std::string> lines = summary_lines(steps_);
   summary_->setText(summary_html(lines));
   QStringList texts;
@@ -322,7 +330,10 @@ void TStepsWindow::fit_block(Block& block) {
 }
 
 void TStepsWindow::lay_out_blocks() {
-  int y = kMargin;
+  const int text_width = heading_width();
+  const int problem_height = problem_->heightForWidth(text_width);
+  problem_->setGeometry(kMargin, kMargin, text_width, problem_height);
+  int y = kMargin + problem_height + kGap;
   int width = scroll_->viewport()->width();
   for (Block& block : blocks_) {
     block.top = y;
@@ -378,6 +389,8 @@ QTableWidget* TStepsWindow::block_table(int k) {
 }
 
 QString TStepsWindow::summary_text() const { return summary_text_; }
+
+QString TStepsWindow::problem_text() const { return problem_text_; }
 
 QString TStepsWindow::plain_text() { return text_of(steps_plain_text(steps_)); }
 

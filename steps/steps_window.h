@@ -1,5 +1,6 @@
 // The steps window "Ход решения": the way to the answer of the last solve that ended, for
-// reading. A scrollable list of the tableaux of every pass, each built when it scrolls into
+// reading. The problem as solved and what its additional variables stand for, then a scrollable
+// list of the tableaux of every pass, each built when it scrolls into
 // view, with the entering column, the leaving row and the pivot element marked, then the
 // closing summary; a button copies it all as plain text. Non-modal, resizable, a dialog of
 // the main window (so the window manager keeps it with the main window).
@@ -50,6 +51,7 @@ class TStepsWindow : public QWidget {
   QString block_heading(int k);
   QTableWidget* block_table(int k);
   QString summary_text() const;  // its lines, as plain text
+  QString problem_text() const;  // the lines above the passes, as plain text
   QLabel* notice() const { return notice_; }
   QPushButton* copy_button() const { return copy_; }
   QPushButton* graph_button() const { return graph_; }
@@ -90,6 +92,8 @@ class TStepsWindow : public QWidget {
   QPushButton* graph_;
   QScrollArea* scroll_;
   QWidget* content_;
+  QLabel* problem_;
+  QString problem_text_;
   QLabel* summary_;
   QString summary_text_;
 };
