@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace display {
@@ -61,6 +62,10 @@ class TChild {
 // when none appears within `timeout`.
 std::optional<unsigned long> find_window(pid_t pid, const QString& title,
                                          std::chrono::milliseconds timeout);
+
+// The viewable windows of process `pid` (_NET_WM_PID) with their titles (_NET_WM_NAME), as one
+// walk of the window tree finds them now: quicker than a search by xdotool for each title.
+std::vector<std::pair<unsigned long, QString>> viewable_windows(pid_t pid);
 
 // The window's area on the screen (its own area, without any frame a window manager adds).
 std::optional<QRect> window_geometry(unsigned long window);

@@ -31,6 +31,7 @@ class TProgramOnDisplay {
   bool window_manager() const { return window_manager_; }
   QSize screen() const { return {width_, height_}; }
   TChild& program() { return *program_; }
+  pid_t pid() const { return program_->pid(); }
   unsigned long main_window() const { return main_window_; }
   // The main window's client area below its menu bar, on the screen.
   QPoint client() const { return client_; }
