@@ -7,8 +7,9 @@
 # the what-if window kept above it (what-if-window.png); then closes it with Escape, opens the
 # settings from the menu and photographs them above the main window (settings-window.png). Last,
 # it sets the counts to 2 and 2, types the example without its third row and variable, solves it,
-# opens its picture from the context menu of "z_min = -13" ("График…", drawn for two variables
-# only) and photographs that window with its frame (graph-window.png).
+# opens the steps window from the context menu of "z_min = -13" ("Ход решения…") and photographs
+# it with its frame (steps-window.png), then the picture from the same menu ("График…", drawn for
+# two variables only), framed too (graph-window.png).
 # Needs xvfb, openbox, xdotool, x11-utils and imagemagick. Usage:
 #   scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
@@ -88,22 +89,42 @@ keys $'1\t2\t<=\t8\t3\t1\t<=\t9\t-2\t-3\t'
 xdotool key Return  # "Ввод дополнительных переменных "
 sleep 0.4
 click 269 340  # "Решить"
-# A right click on z_min; the menu's first item, "График…", lies just below and right of it.
-xdotool mousemove --sync "$((X + 30))" "$((Y + menu + 440))" click 3
+# The program's own window titled $1 as the window manager framed it (xdotool's search also
+# finds a window of Qt's own of that name, never mapped), and a photograph of its frame.
+framed_window() {
+  local found=
+  for _ in $(seq 50); do
+    found=$(xwininfo -root -tree | awk -v title="\"$1\": (\"simplex\"" 'index($0, title) && !done {print $1; done = 1}')
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+photograph_frame() {  # window file
+  local frame
+  frame=$(frame_of "$1")
+  import -window root -crop "$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')x$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')+$(client_x "$frame")+$(client_y "$frame")" +repage "docs/$2"
+  echo "wrote docs/$2"
+}
+# The results' menu on z_min, by the keyboard: its first item "Ход решения…", its second
+# "График…" (drawn for two variables only).
+results_menu_item() {
+  xdotool mousemove --sync "$((X + 30))" "$((Y + menu + 440))" click 3
+  sleep 0.5
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  sleep 1
+}
+
+results_menu_item 1
+steps=$(framed_window "Ход решения")
+xdotool mousemove 1000 700
 sleep 0.5
-xdotool mousemove --sync "$((X + 60))" "$((Y + menu + 452))" click 1
-sleep 1
-# The dialog as the window manager framed it (xdotool's search also finds a window of Qt's own
-# of that name, never mapped).
-graph=
-for _ in $(seq 50); do
-  graph=$(xwininfo -root -tree | awk '/"График": \("simplex"/ && !found {print $1; found = 1}')
-  [ -n "$graph" ] && break
-  sleep 0.1
-done
-frame=$(frame_of "$graph")
+photograph_frame "$steps" steps-window.png
+
+results_menu_item 2
+graph=$(framed_window "График")
 # The pointer over the picture, so that the status line shows its coordinates.
 xdotool mousemove --sync "$(($(client_x "$graph") + 240))" "$(($(client_y "$graph") + 260))"
 sleep 0.5
-import -window root -crop "$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')x$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')+$(client_x "$frame")+$(client_y "$frame")" +repage docs/graph-window.png
-echo "wrote docs/graph-window.png"
+photograph_frame "$graph" graph-window.png
