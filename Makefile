@@ -58,6 +58,7 @@ package: deps $(PACKAGE_DIR)/CMakeCache.txt
 	@cmake --build $(PACKAGE_DIR) -j $(JOBS) --target simplex
 	@cd $(PACKAGE_DIR) && cpack -G DEB >/dev/null
 	@ls $(PACKAGE_DIR)/simplex_*.deb
+	@scripts/check-package.sh $(PACKAGE_DIR)/simplex_*.deb
 
 clean:
 	rm -rf build

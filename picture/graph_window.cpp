@@ -20,6 +20,7 @@
 #include "engine/problem_state.h"
 #include "steps/solve_steps.h"
 #include "toolkit/forms.h"
+#include "toolkit/placement.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ const QString kChanged = QStringLiteral("задача изменена — на�
 const QString kNotTwoVariables =
     QStringLiteral("Решённая задача не с двумя переменными: график не строится");
 
+// The window's client area when it first opens, and the least it is cut down to where it opens
+// beside another window.
+constexpr QSize kPictureSize(480, 480);
+constexpr QSize kSmallestPicture(320, 320);
 constexpr double kZoomStep = 1.25;     // one key press
 constexpr double kWheelBase = 1.0015;  // per eighth of a degree of the wheel
 constexpr double kPanShare = 0.1;      // of the picture's size, per arrow key
@@ -170,7 +175,8 @@ void TGraphCanvas::keyPressEvent(QKeyEvent* event) {
 TGraphWindow::TGraphWindow(QWidget* main_window) : QWidget(main_window, Qt::Dialog) {
   setWindowTitle(kTitle);
   setFont(tk::ui_font(11));
-  resize(480, 480);
+  resize(kPictureSize);
+  tk::close_on_escape(this);
 
   fit_button = new QPushButton(QStringLiteral("По размеру"), this);
   copy_button = new QPushButton(QStringLiteral("Копировать изображение"), this);
@@ -350,6 +356,7 @@ class TGraphKeeper : public QObject {
   bool window_current = false;       // the window shows the last solve
   bool changed = false;              // the problem changed since
   QPointer<TGraphWindow> window;
+  QPointer<const QWidget> companion;  // a window the picture opens beside, never over
   QAction* action;
 };
 
@@ -358,18 +365,24 @@ TGraphKeeper& keeper_of(QWidget* main_window) {
   return found ? *static_cast<TGraphKeeper*>(found) : *new TGraphKeeper(main_window);
 }
 
-void place_window(QWidget* window, const QWidget* main_window, const QWidget* above) {
-  const QRect main = main_window->frameGeometry();
-  QPoint at(main.right() + 1, main.top());
-  if (above && above->isVisible()) at.setY(above->frameGeometry().bottom() + 1);
-  // Before it is first shown the window has no frame yet: take the main window's for it.
-  const QSize frame = window->size() + (main.size() - main_window->size());
-  if (const QScreen* screen = main_window->screen()) {
-    const QRect room = screen->availableGeometry();
-    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - frame.width())));
-    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - frame.height())));
-  }
-  window->move(at);
+void place_window(QWidget* window, const QWidget* main_window, const QWidget* companion) {
+  const QSize client = window->size();
+  tk::place_on_showing(window, main_window, [=](const QMargins& frame) {
+    // At the main window's right, inside the screen.
+    const QRect main = main_window->frameGeometry();
+    const QRect room = main_window->screen()->availableGeometry();
+    const QSize wanted = client.grownBy(frame);
+    const QRect placed =
+        tk::moved_inside(QRect(QPoint(main.right() + 1, main.top()), wanted), room);
+    // Beside or below the companion rather than over it, smaller if need be, where the screen
+    // has room; over it, inside the screen, where it has not.
+    if (!companion || !companion->isVisible() || !placed.intersects(companion->frameGeometry())) {
+      return placed;
+    }
+    return tk::room_beside(companion->frameGeometry(), wanted, kSmallestPicture.grownBy(frame),
+                           room)
+        .value_or(placed);
+  });
 }
 
 }  // namespace
@@ -383,6 +396,7 @@ void add_graph_menu_item(QMenu* menu, QWidget* main_window) {
 
 void open_graph_window(QWidget* main_window, const QWidget* above) {
   TGraphKeeper& keeper = keeper_of(main_window);
+  if (!above) above = keeper.companion;
   if (!keeper.window) keeper.window = new TGraphWindow(main_window);
   if (!keeper.window_current) {
     keeper.show_in_window();
@@ -407,6 +421,10 @@ void graph_problem_changed(QWidget* main_window) {
   TGraphKeeper& keeper = keeper_of(main_window);
   keeper.changed = true;
   if (keeper.window) keeper.window->set_notice(kChanged);
+}
+
+void open_graph_beside(QWidget* main_window, const QWidget* companion) {
+  keeper_of(main_window).companion = companion;
 }
 
 TGraphWindow* graph_window(QWidget* main_window) { return keeper_of(main_window).window; }

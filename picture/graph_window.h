@@ -110,9 +110,13 @@ QAction* graph_menu_action(QWidget* main_window);
 // Adds graph_menu_action to `menu`, and lets the menu show its tooltip.
 void add_graph_menu_item(QMenu* menu, QWidget* main_window);
 
-// Opens the window (or raises it) at the right of the main window, below `above` when that is
-// shown, inside the screen.
+// Opens the window (or raises it) at the right of the main window, inside the screen; where that
+// would cover `above` (by default the companion of open_graph_beside) while it is shown, beside
+// or below it, cut down if need be, where the screen has room. Escape closes it.
 void open_graph_window(QWidget* main_window, const QWidget* above = nullptr);
+
+// From now on the window opens beside `companion` (the steps window), not over it.
+void open_graph_beside(QWidget* main_window, const QWidget* companion);
 
 // After every solve that ended: the picture of it, or none when it had not two variables.
 void graph_solve_ended(QWidget* main_window);

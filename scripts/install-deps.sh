@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   imagemagick
   xvfb xauth xdotool x11-utils libx11-dev openbox
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file lintian
 )
 
 missing=()

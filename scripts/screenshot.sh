@@ -7,13 +7,14 @@
 # the what-if window kept above it (what-if-window.png); then closes it with Escape, opens the
 # settings from the menu and photographs them above the main window (settings-window.png). Last,
 # it sets the counts to 2 and 2, types the example without its third row and variable, solves it,
-# opens its picture from the context menu of "z_min = -13" ("График…", drawn for two variables
-# only) and photographs that window with its frame (graph-window.png: the cone of -c at the
-# optimum), then with row 1 chosen in its legend (graph-row-range.png). Then it opens the
-# practice window "Решаю сам" from the results grid's context menu, chooses x1 in row 1 with
-# Enter (the ratio test refuses it) and photographs the verdict (practice-window.png); last, it
-# opens the steps window from the menu of z_min, scrolls to "Анализ чувствительности", checks
-# b1 = 10 there and photographs it (sensitivity-table.png).
+# opens the steps window from the context menu of "z_min = -13" ("Ход решения…") and photographs
+# it with its frame (steps-window.png), then the picture from the same menu ("График…", drawn for
+# two variables only), framed too (graph-window.png: the cone of -c at the optimum), then with
+# row 1 chosen in its legend (graph-row-range.png). Then it opens the practice window "Решаю
+# сам" from the same menu, chooses x1 in row 1 with Enter (the ratio test refuses it) and
+# photographs the verdict (practice-window.png); last, it makes the steps window wide, scrolls
+# it to "Анализ чувствительности", checks b1 = 10 there and photographs it
+# (sensitivity-table.png).
 # Needs xvfb, openbox, xdotool, x11-utils and imagemagick. Usage:
 #   scripts/screenshot.sh [path/to/simplex]
 set -euo pipefail
@@ -93,32 +94,45 @@ keys $'1\t2\t<=\t8\t3\t1\t<=\t9\t-2\t-3\t'
 xdotool key Return  # "Ввод дополнительных переменных "
 sleep 0.4
 click 269 340  # "Решить"
-# A right click on z_min; the menu's items, "Ход решения…" and "График…", lie just below and
-# right of it.
-z_menu() {  # item: 0 the first, 1 the second
+# The program's own window titled $1 as the window manager framed it (xdotool's search also
+# finds a window of Qt's own of that name, never mapped), and a photograph of its frame.
+framed_window() {
+  local found=
+  for _ in $(seq 50); do
+    found=$(xwininfo -root -tree | awk -v title="\"$1\": (\"simplex\"" 'index($0, title) && !done {print $1; done = 1}')
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+photograph_frame() {  # window file
+  local frame
+  frame=$(frame_of "$1")
+  import -window root -crop "$(xwininfo -id "$frame" | awk '/Width:/ {print $2}')x$(xwininfo -id "$frame" | awk '/Height:/ {print $2}')+$(client_x "$frame")+$(client_y "$frame")" +repage "docs/$2"
+  echo "wrote docs/$2"
+}
+# The results' menu on z_min, by the keyboard: its first item "Ход решения…", its second
+# "График…" (drawn for two variables only).
+results_menu_item() {
   xdotool mousemove --sync "$((X + 30))" "$((Y + menu + 440))" click 3
   sleep 0.5
-  xdotool mousemove --sync "$((X + 60))" "$((Y + menu + 452 + 19 * $1))" click 1
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
   sleep 1
 }
-z_menu 1
-# The dialog as the window manager framed it (xdotool's search also finds a window of Qt's own
-# of that name, never mapped).
-graph=
-for _ in $(seq 50); do
-  graph=$(xwininfo -root -tree | awk '/"График": \("simplex"/ && !found {print $1; found = 1}')
-  [ -n "$graph" ] && break
-  sleep 0.1
-done
-frame=$(frame_of "$graph")
+
+results_menu_item 1
+steps=$(framed_window "Ход решения")
+xdotool mousemove 1000 700
+sleep 0.5
+photograph_frame "$steps" steps-window.png
+
+results_menu_item 2
+graph=$(framed_window "График")
 # The pointer over the picture, so that the status line shows its coordinates.
 xdotool mousemove --sync "$(($(client_x "$graph") + 240))" "$(($(client_y "$graph") + 260))"
 sleep 0.5
-photograph_frame() {  # frame file: the window's frame where it lies
-  import -window root -crop "$(xwininfo -id "$1" | awk '/Width:/ {print $2}')x$(xwininfo -id "$1" | awk '/Height:/ {print $2}')+$(client_x "$1")+$(client_y "$1")" +repage "docs/$2"
-  echo "wrote docs/$2"
-}
-photograph_frame "$frame" graph-window.png
+photograph_frame "$graph" graph-window.png
 
 # The legend's row 1 (the list at the right of the buttons, Down to its second entry): its line
 # at both ends of its b range, dashed, and the optimum sliding between them.
@@ -128,38 +142,22 @@ xdotool key Down Return
 sleep 0.5
 xdotool mousemove --sync "$(($(client_x "$graph") + 240))" "$(($(client_y "$graph") + 260))"
 sleep 0.5
-photograph_frame "$frame" graph-row-range.png
+photograph_frame "$graph" graph-row-range.png
 
-# The practice window from the results grid's context menu (its third item, by the keyboard):
-# the cursor starts on x1 of row 1, Enter chooses it, and Right moves the cursor off the cell
-# marked as refused.
-xdotool mousemove --sync "$((X + 200))" "$((Y + menu + 400))" click 3
-sleep 0.5
-xdotool key Down Down Down Return
-sleep 1
-practice=
-for _ in $(seq 50); do
-  practice=$(xwininfo -root -tree | awk '/"Решаю сам": \("simplex"/ && !found {print $1; found = 1}')
-  [ -n "$practice" ] && break
-  sleep 0.1
-done
+# The practice window, the menu's third item: the cursor starts on x1 of row 1, Enter chooses
+# it, and Right moves the cursor off the cell marked as refused.
+results_menu_item 3
+practice=$(framed_window "Решаю сам")
 xdotool windowactivate --sync "$practice" 2>/dev/null || true
 sleep 0.4
 xdotool key Return Right
 xdotool mousemove 1000 750
 sleep 0.5
-photograph_frame "$(frame_of "$practice")" practice-window.png
+photograph_frame "$practice" practice-window.png
 
-# The steps window of the same solve from the menu's first item, made wide enough for the
-# tables of "Анализ чувствительности", framed at 0,0 and scrolled to its end; b1 = 10 typed
-# into its what-if check and Enter pressed.
-z_menu 0
-steps=
-for _ in $(seq 50); do
-  steps=$(xwininfo -root -tree | awk '/"Ход решения": \("simplex"/ && !found {print $1; found = 1}')
-  [ -n "$steps" ] && break
-  sleep 0.1
-done
+# The steps window again, made wide enough for the tables of "Анализ чувствительности", framed
+# at 0,0 and scrolled to its end; b1 = 10 typed into its what-if check and Enter pressed.
+results_menu_item 1
 xdotool windowsize "$steps" 1000 640
 xdotool windowmove "$steps" 0 0
 sleep 0.5
@@ -179,4 +177,4 @@ sleep 0.5
 scroll_to_end
 xdotool mousemove 1010 760
 sleep 0.5
-photograph_frame "$frame" sensitivity-table.png
+photograph_frame "$steps" sensitivity-table.png

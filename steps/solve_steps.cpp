@@ -41,6 +41,8 @@ void TSolveSteps::take_last_solve() {
   final_free_vars_.assign(problem.free_vars, problem.free_vars + n + 1);
   greater_equal_.assign(m + 1, false);
   for (int i = 1; i <= m; ++i) greater_equal_[i] = problem.greater_equal_row[i];
+  // A problem loaded without the windows has no entry grid: all its rows count as typed.
+  typed_rows_ = problem.entry_rows > 0 ? std::min(problem.entry_rows, m) : m;
   x0_weight_.assign(m + 1, 0);
   for (int i = 1; i <= m; ++i) x0_weight_[i] = solve_record.x0_weight[i];
 

@@ -69,6 +69,8 @@ class TSolveSteps {
   const TExactProblem& exact_problem() const { return exact_; }
   const TCertificate& certificate() const { return certificate_; }
   bool greater_equal(int row) const { return greater_equal_[row]; }
+  // Row `row` is a what-if constraint, not one of the entry grid's.
+  bool what_if_row(int row) const { return row > typed_rows_; }
   int rows() const { return exact_.rows; }
   int vars() const { return exact_.vars; }
 
@@ -123,6 +125,7 @@ class TSolveSteps {
   std::vector<int> final_basis_;
   std::vector<int> final_free_vars_;
   std::vector<bool> greater_equal_;
+  int typed_rows_ = 0;                // the rows of the entry grid; those below are what-if rows
   std::vector<mpq_class> x0_weight_;  // the floating-point loop's, by row from 1
 
   // The replay: a cursor and a checkpoint every kCheckpointEvery passes.

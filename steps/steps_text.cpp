@@ -269,11 +269,16 @@ void optimum_lines(TSolveSteps& steps, const TStepTableau& t, std::vector<std::s
     lines.push_back(variable_name(t, v) + ": " + number_text(cost));
     if (sgn(cost) == 0 && may_enter(steps.exact_problem(), v)) zero_costs.push_back(v);
   }
-  if (!zero_costs.empty()) {
+  if (zero_costs.size() == 1) {
+    lines.push_back("Приведённая стоимость небазисной переменной " +
+                    variable_name(t, zero_costs.front()) +
+                    " равна 0: её ввод в базис не меняет z, оптимум может быть не единственным.");
+  } else if (!zero_costs.empty()) {
     std::vector<std::string> names;
     for (int v : zero_costs) names.push_back(variable_name(t, v));
-    lines.push_back("Приведённая стоимость небазисных " + join(names, ", ") +
-                    " равна 0: ввод в базис не меняет z, оптимум может быть не единственным.");
+    lines.push_back("Приведённые стоимости небазисных переменных " + join(names, ", ") +
+                    " равны 0: ввод любой из них в базис не меняет z, оптимум может быть не "
+                    "единственным.");
   }
 }
 
@@ -341,6 +346,24 @@ void unbounded_lines(const TSolveSteps& steps, const TStepTableau& t,
   lines.push_back("Луч r: " + join(direction, ", "));
   lines.push_back("Точки x + t·r допустимы при всех t ≥ 0, а z меняется на c·r = " +
                   number_text(slope) + " на единицу t: z убывает без предела.");
+}
+
+// "2·x1 − x2 + x3", "0" when every coefficient is 0, with the names of a problem of `rows`
+// constraints and `vars` variables.
+std::string typed_form(const std::vector<mpq_class>& coefficients, int rows, int vars) {
+  std::string text;
+  for (size_t j = 0; j < coefficients.size(); ++j) {
+    const mpq_class& a = coefficients[j];
+    if (sgn(a) == 0) continue;
+    const std::string name = variable_name(static_cast<int>(j) + 1, rows, vars);
+    const std::string term = (abs(a) == 1 ? "" : number_text(abs(a)) + "·") + name;
+    if (text.empty()) {
+      text = (sgn(a) < 0 ? kMinus : "") + term;
+    } else {
+      text += (sgn(a) < 0 ? " − " : " + ") + term;
+    }
+  }
+  return text.empty() ? "0" : text;
 }
 
 void append_tableau(const TStepTableau& t, std::string& text) {
@@ -437,6 +460,52 @@ std::vector<TStepsItem> steps_items(const TSolveSteps& steps) {
   return items;
 }
 
+std::vector<std::string> problem_lines(const TSolveSteps& steps) {
+  const TExactProblem& p = steps.exact_problem();
+  const int m = p.rows;
+  const int n = p.vars;
+  std::vector<std::string> lines = {"Задача:"};
+  std::vector<mpq_class> c(n);
+  for (int j = 0; j < n; ++j) {
+    c[j] = p.stored_c(j);
+    c[j].canonicalize();
+  }
+  lines.push_back("z = " + typed_form(c, m, n) + " → min");
+  std::vector<std::string> slacks;
+  for (int i = 1; i <= m; ++i) {
+    // As typed: a ">=" row is stored negated.
+    const bool greater = steps.greater_equal(i);
+    std::vector<mpq_class> a(n);
+    for (int j = 0; j < n; ++j)
+      a[j] = greater ? mpq_class(-p.stored_a(i - 1, j)) : p.stored_a(i - 1, j);
+    const mpq_class b = greater ? mpq_class(-p.stored_b(i - 1)) : p.stored_b(i - 1);
+    const char* sign = p.equality[i - 1] ? "=" : greater ? "≥" : "≤";
+    lines.push_back("строка " + std::to_string(i) + (steps.what_if_row(i) ? " (что если)" : "") +
+                    ": " + typed_form(a, m, n) + " " + sign + " " + number_text(b));
+    const std::string slack = variable_name(n + i, m, n);
+    const std::string row = " строки " + std::to_string(i);
+    slacks.push_back(p.equality[i - 1] ? slack + " — остаток" + row + ", равный 0"
+                     : greater         ? slack + " — избыток" + row
+                                       : slack + " — остаток" + row);
+  }
+  std::vector<std::string> names;
+  for (int j = 1; j <= n; ++j) names.push_back(variable_name(j, m, n));
+  lines.push_back(join(names, ", ") + " ≥ 0");
+  lines.push_back("Дополнительные переменные: " + join(slacks, ", ") + ".");
+  lines.push_back("В строке z столбец b содержит −z, минус текущее значение z.");
+  bool first_phase = false;
+  for (long k = 0; k < steps.pass_count() && !first_phase; ++k) {
+    const TPass pass = steps.recorded_pass(k);
+    first_phase = pass.first_phase || pass.kind == TStepKind::auxiliary_in;
+  }
+  if (first_phase) {
+    lines.push_back(
+        "В первой фазе x0 — вспомогательная переменная, а строка w — её цель w = x0 → min, "
+        "с −w в столбце b.");
+  }
+  return lines;
+}
+
 std::vector<std::string> summary_lines(TSolveSteps& steps) {
   std::vector<std::string> lines;
   const TStepTableau* t = steps.final_tableau();
@@ -461,7 +530,8 @@ std::vector<std::string> summary_lines(TSolveSteps& steps) {
 }
 
 std::string steps_plain_text(TSolveSteps& steps) {
-  std::string text = "Ход решения\n";
+  std::string text = "Ход решения\n\n";
+  for (const std::string& line : problem_lines(steps)) text += line + "\n";
   for (const TStepsItem& item : steps_items(steps)) {
     text += "\n";
     if (item.pass < 0) {

@@ -44,13 +44,19 @@ struct TStepsItem {
 };
 std::vector<TStepsItem> steps_items(const TSolveSteps& steps);
 
+// The opening lines: the problem as solved (the objective, each row as typed, what-if rows
+// marked, x ≥ 0), what each additional variable stands for ("x4 — остаток строки 1") and what
+// the objective rows' b holds.
+std::vector<std::string> problem_lines(const TSolveSteps& steps);
+
 // The closing lines: for an optimum z, the values, the dual values of the constraints for
 // their b as typed and the reduced costs; for an infeasible problem the multipliers that
 // prove it; for an unbounded one the ray.
 std::vector<std::string> summary_lines(TSolveSteps& steps);
 
-// Every pass's heading and tableau and the summary, tab-separated, with ASCII minus signs; after
-// an optimum then the tables of the sensitivity analysis (sensitivity_text.h).
+// The problem, every pass's heading and tableau and the summary, tab-separated, with ASCII
+// minus signs; after an optimum then the tables of the sensitivity analysis
+// (sensitivity_text.h).
 std::string steps_plain_text(TSolveSteps& steps);
 
 // The text with every U+2212 replaced by "-".

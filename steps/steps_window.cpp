@@ -12,12 +12,12 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 #include <utility>
 
 #include "steps/sensitivity_panel.h"
 #include "toolkit/forms.h"
+#include "toolkit/placement.h"
 
 namespace {
 
@@ -162,6 +162,7 @@ TStepsWindow::TStepsWindow(QWidget* main_window, QAction* picture_item, PictureO
   setWindowTitle(QStringLiteral("Ход решения"));
   setFont(tk::ui_font(11));
   setMinimumSize(320, 240);
+  tk::close_on_escape(this);
 
   notice_ = new QLabel(QStringLiteral("задача изменена — нажмите «Решить»"), this);
   QFont bold = notice_->font();
@@ -184,10 +185,14 @@ TStepsWindow::TStepsWindow(QWidget* main_window, QAction* picture_item, PictureO
   content_ = new QWidget;
   scroll_->setWidget(content_);
   scroll_->setWidgetResizable(false);
+  // The problem as solved above the passes, the summary below them.
+  problem_ = new QLabel(content_);
   summary_ = new QLabel(content_);
-  summary_->setTextFormat(Qt::RichText);
-  summary_->setWordWrap(true);
-  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  for (QLabel* text : {problem_, summary_}) {
+    text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
   sensitivity_ = new TSensitivityPanel(content_);
   sensitivity_->on_height_changed([this] { lay_out_blocks(); });
 
@@ -230,29 +235,27 @@ void TStepsWindow::set_practice_opener(std::function<void()> open_practice,
 }
 
 void TStepsWindow::open() {
-  if (!isVisible()) {
-    show();
-    // At the main window's right, moved left as far as the screen needs; the window's frame,
-    // known once it is shown, counts too.
-    const QWidget* main = parentWidget();
-    const QRect screen = (main ? main->screen() : this->screen())->availableGeometry();
-    const QRect beside = main ? main->frameGeometry() : QRect(screen.topLeft(), QSize(0, 0));
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const int frame_width = frame.left() + frame.right();
-    const int frame_height = frame.top() + frame.bottom();
-    const int width = std::min(kWindowWidth, screen.width() - frame_width);
-    const int height = std::min(std::max(kWindowHeight, beside.height() - frame_height),
-                                screen.height() - frame_height);
-    const int left =
-        std::clamp(beside.right() + 1, screen.left(), screen.right() + 1 - width - frame_width);
-    const int top =
-        std::clamp(beside.top(), screen.top(), screen.bottom() + 1 - height - frame_height);
-    resize(width, height);
-    move(left, top);
-  }
+  if (!isVisible()) place_beside_main();
   show();
   raise();
   activateWindow();
+}
+
+void TStepsWindow::place_beside_main() {
+  const QWidget* main = parentWidget();
+  if (!main) return;
+  tk::place_on_showing(this, main, [main](const QMargins& frame) {
+    // At the main window's right, moved left (and cut down) as far as the screen needs.
+    const QRect screen = main->screen()->availableGeometry();
+    const QRect beside = main->frameGeometry();
+    const int frame_width = frame.left() + frame.right();
+    const int frame_height = frame.top() + frame.bottom();
+    const QSize client(std::min(kWindowWidth, screen.width() - frame_width),
+                       std::min(std::max(kWindowHeight, beside.height() - frame_height),
+                                screen.height() - frame_height));
+    const QRect wanted(QPoint(beside.right() + 1, beside.top()), client.grownBy(frame));
+    return tk::moved_inside(wanted, screen);
+  });
 }
 
 void TStepsWindow::showEvent(QShowEvent* event) {
@@ -281,6 +284,10 @@ void TStepsWindow::rebuild() {
                        : 2 * fontMetrics().height() + 4 + grid_height(rows_estimate(item.pass));
     blocks_.push_back(block);
   }
+  QStringList problem_texts;
+  for (const std::string& line : problem_lines(steps_)) problem_texts << text_of(line);
+  problem_text_ = problem_texts.join(u'\n');
+  problem_->setText(summary_html(problem_lines(steps_)));
   const std::vector<std::string> lines = summary_lines(steps_);
   summary_->setText(summary_html(lines));
   QStringList texts;
@@ -341,7 +348,10 @@ void TStepsWindow::fit_block(Block& block) {
 }
 
 void TStepsWindow::lay_out_blocks() {
-  int y = kMargin;
+  const int text_width = heading_width();
+  const int problem_height = problem_->heightForWidth(text_width);
+  problem_->setGeometry(kMargin, kMargin, text_width, problem_height);
+  int y = kMargin + problem_height + kGap;
   int width = scroll_->viewport()->width();
   for (Block& block : blocks_) {
     block.top = y;
@@ -404,6 +414,8 @@ QTableWidget* TStepsWindow::block_table(int k) {
 }
 
 QString TStepsWindow::summary_text() const { return summary_text_; }
+
+QString TStepsWindow::problem_text() const { return problem_text_; }
 
 QString TStepsWindow::plain_text() { return text_of(steps_plain_text(steps_)); }
 

@@ -1,5 +1,6 @@
 // The steps window "Ход решения": the way to the answer of the last solve that ended, for
-// reading. A scrollable list of the tableaux of every pass, each built when it scrolls into
+// reading. The problem as solved and what its additional variables stand for, then a scrollable
+// list of the tableaux of every pass, each built when it scrolls into
 // view, with the entering column, the leaving row and the pivot element marked, then the
 // closing summary and, after an optimum, its sensitivity analysis (sensitivity_panel.h); a
 // button copies it all as plain text. Non-modal, resizable, a dialog of the main window (so the
@@ -36,8 +37,8 @@ class TStepsWindow : public QWidget {
   // A solve has ended since the program started.
   bool has_steps() const { return !steps_.empty(); }
 
-  // Shows the window at the right of the main window, inside the screen, and brings it to
-  // the front.
+  // Shows the window at the right of the main window, its frame inside the screen, and brings
+  // it to the front. Escape closes it.
   void open();
 
   // Adds the button "Решаю сам…", which runs `open_practice`; it is enabled while
@@ -57,6 +58,7 @@ class TStepsWindow : public QWidget {
   QString block_heading(int k);
   QTableWidget* block_table(int k);
   QString summary_text() const;  // its lines, as plain text
+  QString problem_text() const;  // the lines above the passes, as plain text
   QLabel* notice() const { return notice_; }
   QPushButton* copy_button() const { return copy_; }
   QPushButton* graph_button() const { return graph_; }
@@ -78,6 +80,7 @@ class TStepsWindow : public QWidget {
     QTableWidget* table = nullptr;
   };
 
+  void place_beside_main();
   void rebuild();
   // The rows of pass's grid, before it is built.
   int rows_estimate(long pass) const;
@@ -98,6 +101,8 @@ class TStepsWindow : public QWidget {
   QPushButton* graph_;
   QScrollArea* scroll_;
   QWidget* content_;
+  QLabel* problem_;
+  QString problem_text_;
   QLabel* summary_;
   QString summary_text_;
   TSensitivityPanel* sensitivity_;

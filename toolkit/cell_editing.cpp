@@ -23,8 +23,12 @@ bool clipboard_holds_block() {
 
 }  // namespace
 
-TCellDelegate::TCellDelegate(QAbstractItemView* grid, std::function<void()> paste_block)
-    : QStyledItemDelegate(grid), grid_(grid), paste_block_(std::move(paste_block)) {}
+TCellDelegate::TCellDelegate(QAbstractItemView* grid, std::function<void()> paste_block,
+                             std::function<void()> cell_edited)
+    : QStyledItemDelegate(grid),
+      grid_(grid),
+      paste_block_(std::move(paste_block)),
+      cell_edited_(std::move(cell_edited)) {}
 
 bool TCellDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(object);
@@ -44,6 +48,13 @@ bool TCellDelegate::eventFilter(QObject* object, QEvent* event) {
     }
   }
   return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                 const QModelIndex& index) const {
+  const QString before = index.data(Qt::EditRole).toString();
+  QStyledItemDelegate::setModelData(editor, model, index);
+  if (index.data(Qt::EditRole).toString() != before) cell_edited_();
 }
 
 void TCellDelegate::finish_edit(QWidget* editor) {

@@ -13,8 +13,14 @@ namespace tk {
 
 class TCellDelegate : public QStyledItemDelegate {
  public:
-  // `paste_block` pastes the clipboard's block into `grid` from its current cell.
-  TCellDelegate(QAbstractItemView* grid, std::function<void()> paste_block);
+  // `paste_block` pastes the clipboard's block into `grid` from its current cell;
+  // `cell_edited` is told when an edit changed a cell's text.
+  TCellDelegate(QAbstractItemView* grid, std::function<void()> paste_block,
+                std::function<void()> cell_edited);
+
+  // Writes the editor's text into the cell, and tells the grid when it changed the text.
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override;
 
  protected:
   bool eventFilter(QObject* editor, QEvent* event) override;
@@ -25,6 +31,7 @@ class TCellDelegate : public QStyledItemDelegate {
 
   QAbstractItemView* grid_;
   std::function<void()> paste_block_;
+  std::function<void()> cell_edited_;
 };
 
 }  // namespace tk

@@ -50,7 +50,18 @@ void TStringGrid::copy_selection() const {
   if (!block.isNull()) QGuiApplication::clipboard()->setText(block);
 }
 
+bool TStringGrid::edit_cell(int col, int row, const QString& text) {
+  if (read_only_ || cell(col, row) == text) return false;
+  set_cell(col, row, text);
+  return true;
+}
+
+void TStringGrid::tell_edited() {
+  if (cells_edited_) cells_edited_();
+}
+
 void TStringGrid::paste_block(const QString& block) {
+  if (read_only_) return;
   const QModelIndex start = currentIndex().isValid() ? currentIndex() : first_cell();
   if (!start.isValid()) return;
   // Only what fits from the start cell on is read: the rest falls beyond the grid.
@@ -59,37 +70,49 @@ void TStringGrid::paste_block(const QString& block) {
   if (rows.isEmpty()) return;
   int last_row = start.row();
   int last_col = start.column();
+  bool changed = false;
   for (int i = 0; i < rows.size(); ++i) {
     last_row = start.row() + i;
     for (int j = 0; j < rows[i].size(); ++j) {
       last_col = std::max(last_col, start.column() + j);
-      set_cell(start.column() + j, last_row + 1, rows[i][j]);
+      changed = edit_cell(start.column() + j, last_row + 1, rows[i][j]) || changed;
     }
   }
   selectionModel()->select(QItemSelection(start, model()->index(last_row, last_col)),
                            QItemSelectionModel::ClearAndSelect);
+  if (changed) tell_edited();
 }
 
 void TStringGrid::paste_clipboard() { paste_block(QGuiApplication::clipboard()->text()); }
 
 void TStringGrid::clear_selection_cells() {
+  bool changed = false;
   for (const QModelIndex& index : selection_or_current()) {
-    set_cell(index.column(), index.row() + 1, QString());
+    changed = edit_cell(index.column(), index.row() + 1, QString()) || changed;
   }
+  if (changed) tell_edited();
+}
+
+void TStringGrid::cut_selection() {
+  if (read_only_) return;
+  copy_selection();
+  clear_selection_cells();
 }
 
 void TStringGrid::add_edit_actions(QMenu* menu) {
-  menu->addAction(edit_action_text("Cu&t", QKeySequence::Cut), this, [this] {
-    copy_selection();
-    clear_selection_cells();
-  });
+  // A read-only grid's cells are copied, never changed: the items that would change them are
+  // there, greyed out, so that the menu reads the same in every grid.
+  QAction* cut = menu->addAction(edit_action_text("Cu&t", QKeySequence::Cut), this,
+                                 [this] { cut_selection(); });
+  cut->setEnabled(!read_only_);
   menu->addAction(edit_action_text("&Copy", QKeySequence::Copy), this,
                   [this] { copy_selection(); });
   QAction* paste = menu->addAction(edit_action_text("&Paste", QKeySequence::Paste), this,
                                    [this] { paste_clipboard(); });
-  paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-  menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this,
-                  [this] { clear_selection_cells(); });
+  paste->setEnabled(!read_only_ && !QGuiApplication::clipboard()->text().isEmpty());
+  QAction* erase = menu->addAction(QCoreApplication::translate("QLineEdit", "Delete"), this,
+                                   [this] { clear_selection_cells(); });
+  erase->setEnabled(!read_only_);
   if (!actions().isEmpty()) {
     menu->addSeparator();
     menu->addActions(actions());

@@ -23,8 +23,7 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->matches(QKeySequence::Cut)) {
-    copy_selection();
-    clear_selection_cells();
+    cut_selection();
     return;
   }
   if (event->matches(QKeySequence::Paste)) {

@@ -34,9 +34,9 @@ TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int heig
   setTabKeyNavigation(true);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
-  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                  QAbstractItemView::DoubleClicked);
-  setItemDelegate(new TCellDelegate(this, [this] { paste_clipboard(); }));
+  set_read_only(false);
+  setItemDelegate(new TCellDelegate(
+      this, [this] { paste_clipboard(); }, [this] { tell_edited(); }));
 
   set_col_count(col_count);
   set_row_count(row_count);
@@ -96,6 +96,13 @@ void TStringGrid::set_col_count(int count) {
 }
 
 void TStringGrid::set_row_count(int count) { setRowCount(std::max(count - 1, 0)); }
+
+void TStringGrid::set_read_only(bool read_only) {
+  read_only_ = read_only;
+  setEditTriggers(read_only ? QAbstractItemView::NoEditTriggers
+                            : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::DoubleClicked);
+}
 
 bool TStringGrid::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QTableWidget::viewportEvent(event);

@@ -13,6 +13,11 @@
 // the selected cells as a block of tab-separated rows, Ctrl+X cuts them, and Ctrl+V pastes such
 // a block from the current cell, leaving out what falls beyond the grid; so does the context
 // menu, with the window's own actions below.
+//
+// A grid can be made read-only (set_read_only): its cells are then selected and copied, never
+// changed by the user, and its menu offers only what leaves them as they are. Changes the user
+// makes to a grid that is not read-only (an edit committed, a paste, a cut, a Delete) are told
+// to on_cells_edited when they change some cell's text; texts written by the program are not.
 #pragma once
 
 #include <QAbstractItemDelegate>
@@ -59,6 +64,12 @@ class TStringGrid : public QTableWidget {
   // New rows have empty cells; the texts of kept rows stay.
   void set_row_count(int count);
 
+  // No edit by the user: cut, paste and delete do nothing, and the editor never opens.
+  void set_read_only(bool read_only);
+  bool read_only() const { return read_only_; }
+  // Called after every action of the user that changed the text of some cell.
+  void on_cells_edited(std::function<void()> edited) { cells_edited_ = std::move(edited); }
+
   int col_width(int col) const { return columnWidth(col); }
   void set_col_width(int col, int width) { setColumnWidth(col, width); }
 
@@ -74,6 +85,8 @@ class TStringGrid : public QTableWidget {
   void paste_clipboard();
   // Empties the selected cells (the current one when none is selected).
   void clear_selection_cells();
+  // Copies the selected cells, then empties them.
+  void cut_selection();
   // Cut, Copy, Paste and Delete of the cells, then the grid's own actions: its context menu,
   // and the part of a larger menu that belongs to the cells.
   void add_edit_actions(QMenu* menu);
@@ -99,11 +112,18 @@ class TStringGrid : public QTableWidget {
   bool move_on_enter(bool up);
   // The selected model indexes, or the current one when none is selected.
   QModelIndexList selection_or_current() const;
+  // Writes a cell for the user; true when its text changed.
+  bool edit_cell(int col, int row, const QString& text);
+  // An edit committed from a cell's editor (cell_editing.cpp).
+  friend class TCellDelegate;
+  void tell_edited();
 
   std::function<QString(const QString&)> header_name_;
   // The column where moving along a row with Tab began, to which Enter returns.
   int tab_start_col_ = 0;
   bool moving_by_tab_ = false;
+  bool read_only_ = false;
+  std::function<void()> cells_edited_;
 };
 
 }  // namespace tk

@@ -17,6 +17,8 @@ void show_box(const TMessage& message) {
   if (!message.action_caption.isEmpty()) {
     action = box.addButton(message.action_caption, QMessageBox::ActionRole);
   }
+  // Escape is OK's, also beside a second button (Qt gives it to no button of two otherwise).
+  box.setEscapeButton(QMessageBox::Ok);
   box.exec();
   if (action != nullptr && box.clickedButton() == action && message.action) message.action();
 }

@@ -30,7 +30,7 @@ TMessageSink set_message_sink(TMessageSink sink);
 void show_message(const QString& text);
 
 // The plain message box with a second button, `action_caption`, beside OK: pressing it runs
-// `action` once the box has closed.
+// `action` once the box has closed. Escape, like Enter, is OK.
 void show_message(const QString& text, const QString& action_caption, std::function<void()> action);
 
 // The application's standard error box.

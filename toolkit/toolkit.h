@@ -11,6 +11,7 @@
 //   updown.h       TUpDown: the spin button without an edit box
 //   menus.h        TMainMenu, TMenuItem
 //   messages.h     the message boxes, through one replaceable sink
+//   placement.h    where secondary windows open, frames inside the screen; Escape closes them
 //   events.h       how event handlers are called: an error ends only its handler
 //   runtime.h      parsing and formatting of numbers and texts; EConvertError
 //   runtime_directory.h  a private XDG_RUNTIME_DIR where the environment names none

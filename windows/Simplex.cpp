@@ -66,6 +66,8 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
 
   StringGrid3 = new tk::TStringGrid(area, 136, 359, 385, 62, 3, 2);
   StringGrid3->set_col_width(0, 63);
+  // The certified answer: selected and copied, never typed over.
+  StringGrid3->set_read_only(true);
 
   Button_chto_esli = new tk::TButton(area, 313, 328, 105, 25, QStringLiteral("Что если ... ?"));
 
@@ -97,6 +99,8 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   Button1->on_click(this, &TForm1::Button1Click);
   Button_chto_esli->on_click(this, &TForm1::Button_chto_esliClick);
   Option->on_click(this, &TForm1::OptionClick);
+  StringGrid1->on_cells_edited([this] { entry_cells_edited(); });
+  StringGrid2->on_cells_edited([this] { entry_cells_edited(); });
   tk::connect_handler(copy_results, &QAction::triggered, this, &TForm1::copy_all_results);
 
   steps_window_ = new TStepsWindow(this, graph_menu_action(this), [this](const QWidget* above) {
@@ -112,6 +116,7 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
                                    [this] { open_steps(); },
                                    [this] { return problem_entered(); },
                                    [this] { open_practice(); }};
+  open_graph_beside(this, steps_window_);
   results_menu_ = build_results_menu(menu_host);
   attach_results_menu(menu_host, results_menu_);
 
@@ -120,6 +125,9 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
 
 TForm1::~TForm1() {
   set_engine_listener(nullptr);
+  // A cell's editor still open commits its text as the grids go, after this object has.
+  StringGrid1->on_cells_edited({});
+  StringGrid2->on_cells_edited({});
   if (Form1 == this) Form1 = nullptr;
 }
 
@@ -140,12 +148,14 @@ void TForm1::Button2Click() {
     for (int j = 1; j <= vars; ++j) {
       const std::optional<int> coefficient = tk::parse_int(StringGrid1->cell(j - 1, i));
       if (!coefficient) {
+        point_at_cell(StringGrid1, j - 1, i);
         report(kCoefficientMessage, {j, i});
         return;
       }
       a[i][j] = *coefficient;
       const std::optional<int> cost = tk::parse_int(StringGrid2->cell(j - 1, 1));
       if (!cost) {
+        point_at_cell(StringGrid2, j - 1, 1);
         report(kObjectiveMessage, {j});
         return;
       }
@@ -153,6 +163,7 @@ void TForm1::Button2Click() {
     }
     const std::optional<int> rhs = tk::parse_int(StringGrid1->cell(vars + 1, i));
     if (!rhs) {
+      point_at_cell(StringGrid1, vars + 1, i);
       report(kRightHandSideMessage, {i});
       return;
     }
@@ -163,6 +174,7 @@ void TForm1::Button2Click() {
   for (int i = 1; i <= rows; ++i) {
     const std::optional<TRelation> typed = relation_of(StringGrid1->cell(vars, i));
     if (!typed) {
+      point_at_cell(StringGrid1, vars, i);
       report(kSignMessage, {i});
       return;
     }
@@ -170,6 +182,11 @@ void TForm1::Button2Click() {
   }
 
   show_situation(TSituation::problem_entered);
+  // The problem is the grids as typed: the rows of what-if constraints accepted before are
+  // dropped, in the grid and in the problem solved.
+  StringGrid1->set_row_count(rows + 1);
+  problem.tab_rows = rows;
+  problem.tab_vars = vars;
 
   // Every row is stored as a <= row or an equality: a >= row is negated (in integers, which
   // have no -0, and in 64 bits, which hold minus the 32-bit minimum).
@@ -187,6 +204,33 @@ void TForm1::Button2Click() {
 
   vvod_dop();
   ready_to_solve();
+  problem_changed();
+  graph_problem_changed(this);
+  // Ready for Enter: the solve, not the grid's next row.
+  Button1->setFocus();
+}
+
+void TForm1::point_at_cell(tk::TStringGrid* grid, int col, int row) {
+  grid->setCurrentCell(row - 1, col);
+  grid->setFocus();
+}
+
+void TForm1::entry_cells_edited() {
+  switch (situation_) {
+    case TSituation::started:
+    case TSituation::settings_confirmed:
+    case TSituation::entry_edited:
+      return;  // no problem entered since the grids were last emptied, or since the last edit
+    case TSituation::problem_entered:
+    case TSituation::solution_found:
+    case TSituation::what_if_accepted:
+    case TSituation::unbounded:
+    case TSituation::infeasible:
+      break;
+  }
+  show_situation(TSituation::entry_edited);
+  // A what-if constraint still being typed would join a problem that is no longer on screen.
+  if (close_what_if) close_what_if();
   problem_changed();
   graph_problem_changed(this);
 }

@@ -21,6 +21,7 @@ enum class TSituation {
   what_if_accepted,    // a what-if constraint was accepted: ready to solve again
   unbounded,           // no minimum, as the objective falls without limit
   infeasible,          // no point satisfies the constraints
+  entry_edited,        // data entry again: a cell was edited after the problem was entered
 };
 class QMenu;
 class TPracticeWindow;
@@ -64,10 +65,12 @@ class TForm1 : public tk::TForm, private TEngineListener {
   // How the two dialogs open, set by the program's start once they exist: they act on this
   // window, so it reaches them through these rather than through their headers.
   std::function<void()> open_what_if;
+  std::function<void()> close_what_if;
   std::function<void()> open_settings;
 
   // Shows and hides the commands and results as `situation` wants them.
   void show_situation(TSituation situation);
+  TSituation situation() const { return situation_; }
   // The entry grids' headers for `vars` variables: x1..xN over the coefficients of both
   // grids, then "Знак" and "b" in the constraint grid.
   void write_entry_headers(int vars);
@@ -79,7 +82,8 @@ class TForm1 : public tk::TForm, private TEngineListener {
   TStepsWindow* steps_window() const { return steps_window_; }
   QMenu* results_menu() const { return results_menu_; }
   void open_steps();
-  // Data entry, settings OK and what-if accept: the steps shown are no longer the problem's.
+  // Data entry, settings OK, what-if accept and an edit of an entered problem: the steps and
+  // the picture shown are no longer the problem's.
   void problem_changed();
   // The practice window "Решаю сам" on the problem last entered, solved or not, which it
   // offers once a problem has been entered (and not since discarded by the settings).
@@ -95,6 +99,11 @@ class TForm1 : public tk::TForm, private TEngineListener {
   void refresh() override;
 
   void set_results_visible(bool visible);
+  // The user changed a cell of an entry grid: once a problem has been entered, the answer on
+  // screen no longer belongs to the grids, and the window goes back to data entry.
+  void entry_cells_edited();
+  // After a refused entry: the cell it names is current and has the focus.
+  void point_at_cell(tk::TStringGrid* grid, int col, int row);
   // Column `col` of the results grid: the number of variable `var` over its value.
   void show_variable(int col, int var);
 

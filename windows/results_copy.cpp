@@ -20,7 +20,7 @@ QString unrounded_text(const mpq_class& value) {
 
 void TForm1::copy_all_results() {
   // One column per variable, as the grid shows them: its number, its value as a whole number,
-  // its value unrounded and as the exact fraction.
+  // its value unrounded and as the exact fraction; then the same of z_min.
   QList<QStringList> rows = {{QStringLiteral("Переменная")},
                              {QStringLiteral("Значение")},
                              {QStringLiteral("Без округления")},
@@ -33,5 +33,9 @@ void TForm1::copy_all_results() {
     rows[2] << unrounded_text(value);
     rows[3] << QString::fromStdString(fraction_text(value));
   }
+  rows[0] << QStringLiteral("z_min");
+  rows[1] << QString::fromStdString(whole_number_text(exact_results.z));
+  rows[2] << unrounded_text(exact_results.z);
+  rows[3] << QString::fromStdString(fraction_text(exact_results.z));
   QGuiApplication::clipboard()->setText(tk::block_text(rows));
 }

@@ -28,6 +28,8 @@ constexpr TVisibility visibility(TSituation situation) {
       return {false, true, true, false};  // a bounding constraint can be added
     case TSituation::infeasible:
       return {false, true, false, false};
+    case TSituation::entry_edited:
+      return {true, false, false, false};  // the answer shown was of the grids as entered
   }
   return {true, false, false, std::nullopt};
 }

@@ -37,10 +37,14 @@ std::vector<char*> c_argv(const std::vector<std::string>& argv) {
   return out;
 }
 
+// A window that went away between finding it and asking about it is an answer (no geometry,
+// no property), not the end of the test process, which is what Xlib's own handler makes it.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 // One connection to the display named by DISPLAY, closed at the end of the scope.
 class TDisplay {
  public:
-  TDisplay() : display_(XOpenDisplay(nullptr)) {}
+  TDisplay() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignore_x_error); }
   ~TDisplay() {
     if (display_) XCloseDisplay(display_);
   }
@@ -233,6 +237,54 @@ std::vector<unsigned long> long_property(Display* display, Window window, const 
 
 }  // namespace
 
+namespace {
+
+// The UTF-8 text of a property of `window`, empty when it has none.
+QString text_property(Display* display, Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  QString text;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
+                         AnyPropertyType, &type, &format, &items, &remaining, &data) == Success &&
+      data && format == 8) {
+    text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items));
+  }
+  if (data) XFree(data);
+  return text;
+}
+
+void collect_windows(Display* display, Window window, pid_t pid,
+                     std::vector<std::pair<unsigned long, QString>>& found) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) {
+    return;
+  }
+  const std::vector<unsigned long> owner = long_property(display, window, "_NET_WM_PID");
+  if (!owner.empty() && static_cast<pid_t>(owner.front()) == pid) {
+    found.emplace_back(window, text_property(display, window, "_NET_WM_NAME"));
+    return;
+  }
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned int k = 0; k < count; ++k) collect_windows(display, children[k], pid, found);
+  if (children) XFree(children);
+}
+
+}  // namespace
+
+std::vector<std::pair<unsigned long, QString>> viewable_windows(pid_t pid) {
+  TDisplay display;
+  std::vector<std::pair<unsigned long, QString>> found;
+  if (display.get()) collect_windows(display.get(), DefaultRootWindow(display.get()), pid, found);
+  return found;
+}
+
 bool window_viewable(unsigned long window) {
   TDisplay display;
   XWindowAttributes attributes;
@@ -265,17 +317,30 @@ std::optional<unsigned long> transient_for(unsigned long window) {
   return owner;
 }
 
-std::vector<std::string> window_types(unsigned long window) {
+namespace {
+
+// The names of the atoms that a property of `window` lists.
+std::vector<std::string> atom_names(unsigned long window, const char* property) {
   TDisplay display;
   std::vector<std::string> names;
   if (!display.get()) return names;
-  for (unsigned long atom : long_property(display.get(), window, "_NET_WM_WINDOW_TYPE")) {
+  for (unsigned long atom : long_property(display.get(), window, property)) {
     if (char* name = XGetAtomName(display.get(), atom)) {
       names.emplace_back(name);
       XFree(name);
     }
   }
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> window_types(unsigned long window) {
+  return atom_names(window, "_NET_WM_WINDOW_TYPE");
+}
+
+std::vector<std::string> allowed_actions(unsigned long window) {
+  return atom_names(window, "_NET_WM_ALLOWED_ACTIONS");
 }
 
 bool window_manager_running() {
@@ -343,6 +408,17 @@ QImage grab_screen(const QRect& area) {
                 static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
   if (!shot) return QImage();
   QImage image(area.size(), QImage::Format_RGB32);
+  if (shot->bits_per_pixel == 32 && shot->red_mask == 0xff0000 && shot->green_mask == 0xff00 &&
+      shot->blue_mask == 0xff && shot->byte_order == LSBFirst) {
+    // The screen's own layout is the image's: row by row, without a call per pixel.
+    for (int y = 0; y < area.height(); ++y) {
+      auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+      const auto* from = reinterpret_cast<const quint32*>(shot->data + y * shot->bytes_per_line);
+      for (int x = 0; x < area.width(); ++x) line[x] = 0xff000000U | from[x];
+    }
+    XDestroyImage(shot);
+    return image;
+  }
   for (int y = 0; y < area.height(); ++y) {
     for (int x = 0; x < area.width(); ++x) {
       const unsigned long pixel = XGetPixel(shot, x, y);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace display {
@@ -62,6 +63,10 @@ class TChild {
 std::optional<unsigned long> find_window(pid_t pid, const QString& title,
                                          std::chrono::milliseconds timeout);
 
+// The viewable windows of process `pid` (_NET_WM_PID) with their titles (_NET_WM_NAME), as one
+// walk of the window tree finds them now: quicker than a search by xdotool for each title.
+std::vector<std::pair<unsigned long, QString>> viewable_windows(pid_t pid);
+
 // The window's area on the screen (its own area, without any frame a window manager adds).
 std::optional<QRect> window_geometry(unsigned long window);
 
@@ -77,6 +82,10 @@ std::optional<unsigned long> transient_for(unsigned long window);
 
 // The names of the window's types (_NET_WM_WINDOW_TYPE), the preferred first.
 std::vector<std::string> window_types(unsigned long window);
+
+// The names of what the window manager lets the user do with the window
+// (_NET_WM_ALLOWED_ACTIONS: "_NET_WM_ACTION_MAXIMIZE_HORZ" and so on).
+std::vector<std::string> allowed_actions(unsigned long window);
 
 // True while a window manager runs on the display (_NET_SUPPORTING_WM_CHECK on the root).
 bool window_manager_running();

@@ -39,7 +39,8 @@ std::string read_display_number(int fd, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-TVirtualDisplay::TVirtualDisplay() {
+TVirtualDisplay::TVirtualDisplay(int width, int height) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) {
     error_ = "no pipe for Xvfb";
@@ -51,8 +52,8 @@ TVirtualDisplay::TVirtualDisplay() {
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const char* argv[] = {"Xvfb",        "-displayfd", "3",   "-screen",  "0",
-                        "1024x768x24", "-nolisten",  "tcp", "-noreset", nullptr};
+  const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen",  "0",
+                        screen.c_str(), "-nolisten",  "tcp", "-noreset", nullptr};
   const int spawned =
       posix_spawnp(&xvfb_, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -11,8 +11,9 @@ namespace display {
 
 class TVirtualDisplay {
  public:
-  // Starts Xvfb on a display number it finds free itself, 1024 by 768 pixels in 24-bit colour.
-  TVirtualDisplay();
+  // Starts Xvfb on a display number it finds free itself, `width` by `height` pixels in 24-bit
+  // colour.
+  explicit TVirtualDisplay(int width = 1024, int height = 768);
   // Stops the window manager, if one was started, and then Xvfb.
   ~TVirtualDisplay();
   TVirtualDisplay(const TVirtualDisplay&) = delete;

@@ -72,6 +72,13 @@ TEST_F(Install, PutsTheProgramItsDesktopEntryAndItsIcon) {
       prefix_ / "share" / "icons" / "hicolor" / "scalable" / "apps" / "simplex.svg";
   ASSERT_TRUE(fs::is_regular_file(icon));
   EXPECT_EQ(contents(icon), contents(packaging / "simplex.svg"));
+  // The same icon drawn at 128 pixels, and what Debian wants beside every package.
+  const fs::path png = prefix_ / "share" / "icons" / "hicolor" / "128x128" / "apps" / "simplex.png";
+  EXPECT_EQ(contents(png), contents(packaging / "simplex.png"));
+  const fs::path doc = prefix_ / "share" / "doc" / "simplex";
+  EXPECT_EQ(contents(doc / "copyright"), contents(packaging / "copyright"));
+  EXPECT_TRUE(fs::is_regular_file(doc / "changelog.gz"));
+  EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "man" / "man1" / "simplex.1.gz"));
 
   // The entry starts the installed program by its name and shows the installed icon.
   const std::string text = contents(entry);

@@ -662,4 +662,25 @@ TEST_F(GraphRangesTest, NoConeAndNoRangesWithoutAMinimum) {
   EXPECT_FALSE(window->shift_choice->isEnabled());
 }
 
+// Escape closes the picture and then the steps window it was opened beside, each while it is
+// the active window and wherever its focus is (the picture's canvas takes keys of its own).
+TEST_F(GraphWindowTest, EscapeClosesThePictureAndTheStepsWindow) {
+  enter_and_solve(kExampleRows, kExampleObjective);
+  Form1->open_steps();
+  TStepsWindow* steps = Form1->steps_window();
+  steps->graph_button()->click();
+  TGraphWindow* window = graph_window(Form1);
+  ASSERT_NE(window, nullptr);
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  window->canvas->setFocus();
+  QTest::keyClick(window->canvas, Qt::Key_Escape);
+  EXPECT_TRUE(window->isHidden());
+  EXPECT_FALSE(steps->isHidden());
+  QApplication::setActiveWindow(steps);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(steps));
+  QTest::keyClick(steps, Qt::Key_Escape);
+  EXPECT_TRUE(steps->isHidden());
+}
+
 }  // namespace

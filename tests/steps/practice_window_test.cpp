@@ -363,10 +363,10 @@ TEST_F(PracticeWindow, TheProblemLastEnteredSolvedOrNot) {
   EXPECT_EQ(table_texts(table()).value(2), "x4|3|1|0|1|9");
   window()->restart_button()->click();
   EXPECT_FALSE(window()->notice()->isVisibleTo(window()));
-  // The rows the engine solves: after a solve they take the row it reserved for a what-if
-  // constraint, 0 <= 0 until one is typed.
-  EXPECT_EQ(table_texts(table()).value(2), "x4|3|1|0|1|0|12");
-  EXPECT_EQ(table_texts(table()).value(3), "x5|0|0|0|0|1|0");
+  // The rows the engine solves: a new entry drops the row the last solve reserved for a
+  // what-if constraint, as it drops every what-if row.
+  EXPECT_EQ(table_texts(table()).value(2), "x4|3|1|0|1|12");
+  EXPECT_EQ(table_texts(table()).value(3), "z|−2|−3|0|0|0");
   play_hints_to_the_end();
   EXPECT_TRUE(journal().contains("Проверенного ответа главного окна пока нет"));
   Form1->Button1->click();  // "Решить": the attempt's end now compares with the solve

@@ -167,6 +167,14 @@ TEST_F(StepsWindow, CopiesEveryTableauAsTabSeparatedText) {
   EXPECT_EQ(QApplication::clipboard()->text(),
             "Ход решения\n"
             "\n"
+            "Задача:\n"
+            "z = -2·x1 - 3·x2 → min\n"
+            "строка 1: x1 + 2·x2 ≤ 8\n"
+            "строка 2: 3·x1 + x2 ≤ 9\n"
+            "x1, x2 ≥ 0\n"
+            "Дополнительные переменные: x3 — остаток строки 1, x4 — остаток строки 2.\n"
+            "В строке z столбец b содержит -z, минус текущее значение z.\n"
+            "\n"
             "Проход 1 · вторая фаза · z после прохода = -12 · вводим x2, выводим x3 (строка 1), "
             "ведущий элемент 2\n"
             "Базис\tx1\tx2\tx3\tx4\tb\n"
@@ -262,6 +270,66 @@ TEST_F(StepsWindow, AGreaterOrEqualRowTakesAFirstPhaseAndItsDualValueIsForBAsTyp
   EXPECT_TRUE(lines.contains("z = 1·2 = 2"));
   EXPECT_TRUE(window()->summary_text().contains("оптимум может быть не единственным"));
 }
+
+// Above the passes: the problem as solved, a what-if row marked, and what each additional
+// variable is of its row; the first phase's x0 and w named only where there is one.
+TEST_F(StepsWindow, NamesTheProblemItsAdditionalVariablesAndWhatTheObjectiveRowsBHolds) {
+  enter_and_solve(3, 2, {{"1", "1", ">=", "2"}, {"1", "-1", "=", "0"}, {"1", "0", "<=", "5"}},
+                  {"1", "1"});
+  accept_what_if({"0", "1", "4"});
+  Form1->Button1->click();
+  ASSERT_EQ(Form1->z_min->caption(), "z_min = 2");
+  open_from_menu();
+  EXPECT_EQ(window()->problem_text().split(u'\n'),
+            typeset(QStringList{
+                "Задача:", "z = x1 + x2 → min", "строка 1: x1 + x2 ≥ 2", "строка 2: x1 - x2 = 0",
+                "строка 3: x1 ≤ 5", "строка 4 (что если): x2 ≤ 4", "x1, x2 ≥ 0",
+                "Дополнительные переменные: x3 — избыток строки 1, x4 — остаток строки 2, "
+                "равный 0, x5 — остаток строки 3, x6 — остаток строки 4.",
+                "В строке z столбец b содержит -z, минус текущее значение z.",
+                "В первой фазе x0 — вспомогательная переменная, а строка w — её цель w = x0 → "
+                "min, с -w в столбце b."}));
+  // The copy starts with the same lines.
+  EXPECT_TRUE(
+      window()->plain_text().startsWith("Ход решения\n\nЗадача:\nz = x1 + x2 → min\n"
+                                        "строка 1: x1 + x2 ≥ 2\n"));
+}
+
+struct ZeroCostCase {
+  const char* name;
+  std::vector<QStringList> constraints;
+  QStringList objective;
+  const char* line;
+};
+
+void PrintTo(const ZeroCostCase& c, std::ostream* os) { *os << c.name; }
+
+class ZeroReducedCosts : public StepsWindow, public testing::WithParamInterface<ZeroCostCase> {};
+
+TEST_P(ZeroReducedCosts, AreSaidInOneSentenceOfRussian) {
+  const ZeroCostCase& c = GetParam();
+  enter_and_solve(c.constraints, c.objective);
+  open_from_menu();
+  EXPECT_TRUE(summary().contains(QString::fromUtf8(c.line)))
+      << window()->summary_text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ZeroReducedCosts,
+    testing::Values(
+        // minimise x1 + x2 with x1 + x2 >= 2: x2 at 2, x1 may enter at no cost.
+        ZeroCostCase{"One",
+                     {{"1", "1", ">=", "2"}},
+                     {"1", "1"},
+                     "Приведённая стоимость небазисной переменной x1 равна 0: её ввод в базис не "
+                     "меняет z, оптимум может быть не единственным."},
+        // minimise -x1 - x2 - x3 with x1 + x2 + x3 <= 4: x3 at 4, x1 and x2 at no cost.
+        ZeroCostCase{"Two",
+                     {{"1", "1", "1", "<=", "4"}},
+                     {"-1", "-1", "-1"},
+                     "Приведённые стоимости небазисных переменных x1, x2 равны 0: ввод любой из "
+                     "них в базис не меняет z, оптимум может быть не единственным."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailedCase {
   const char* name;
@@ -451,8 +519,8 @@ TEST_F(StepsWindow, IsANonModalDialogOfTheMainWindowAtItsRightInsideTheScreen) {
   EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
   EXPECT_EQ(placed.left(),
             std::min(Form1->frameGeometry().right() + 1, screen.right() + 1 - placed.width()));
-  // The grid is still editable: a value cell can be typed into as before.
-  EXPECT_TRUE(Form1->StringGrid3->editTriggers() & QAbstractItemView::DoubleClicked);
+  // The results grid beside it stays read-only: its values are the certified answer.
+  EXPECT_EQ(Form1->StringGrid3->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 // The Klee-Minty cube of Klee and Minty (1972) with 12 variables: minimise

@@ -17,6 +17,8 @@ struct LpProblem {
   std::vector<double> b;               // rows
   std::vector<double> c;               // vars
   std::vector<RowSense> sense;         // rows
+
+  friend bool operator==(const LpProblem&, const LpProblem&) = default;
 };
 
 // Which kind of random problem to draw.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 
 #include "toolkit/toolkit.h"
 
@@ -131,6 +134,28 @@ TEST(ToolkitStringGrid, ShowsTheWholeTextOfACellTooNarrowForItAboveItsHint) {
     grid.set_cell_hint(0, 1, c.hint);
     EXPECT_EQ(grid.shown_tooltip(0, 1).toStdString(), c.shown) << c.text << " / " << c.hint;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The box with a second button beside OK (the outcome's "Ход решения…") closes on Escape as on
+// OK, without the second button's action; Qt gives Escape to neither of two buttons itself.
+TEST(ToolkitMessages, EscapeClosesABoxWithTwoButtonsAsOk) {
+  bool action_ran = false;
+  bool closed_by_escape = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr) << "no box is up";
+    QTest::keyClick(box, Qt::Key_Escape);
+    closed_by_escape = !box->isVisible();
+    if (!closed_by_escape) box->close();
+  });
+  tk::show_message(QStringLiteral("Целевая функция не ограничена снизу: минимума нет"),
+                   QStringLiteral("Ход решения…"), [&] { action_ran = true; });
+  EXPECT_TRUE(closed_by_escape);
+  EXPECT_FALSE(action_ran);
 }
 
 }  // namespace

@@ -227,7 +227,10 @@ TEST_F(Clipboard, TheResultsMenuCopiesEveryNumberWithItsWholeAndUnroundedValue) 
   }
   ASSERT_NE(copy_all, nullptr) << "no such item in the results grid's context menu";
   copy_all->trigger();
-  EXPECT_EQ(clipboard(), "Переменная\t1\t2\nЗначение\t2\t0\nБез округления\t2,5\t0\nТочно\t5/2\t0");
+  // z_min = -5/2 last, whole and exact, as the caption and its tooltip give it.
+  EXPECT_EQ(clipboard(),
+            "Переменная\t1\t2\tz_min\nЗначение\t2\t0\t-2\nБез округления\t2,5\t0\t-2,5\n"
+            "Точно\t5/2\t0\t-5/2");
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // The program as it starts: the main window's layout, the entry grids' headers, the counts,
 // the other two windows, and which window's closing ends the program.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 #include <initializer_list>
 
+#include "picture/graph_window.h"
+#include "steps/steps_window.h"
 #include "tests/windows/main_window_fixture.h"
 
 namespace {
@@ -135,6 +141,42 @@ TEST_F(StartUp, ClosingTheOtherWindowsKeepsTheProgramRunningAndClosingTheMainOne
   EXPECT_TRUE(Form1->isHidden());
   EXPECT_TRUE(Form2->isHidden());
   EXPECT_TRUE(FormOption->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The program's icon, simplex.svg rendered: its colours where the picture has them.
+TEST_F(StartUp, EveryWindowShowsTheProgramsIcon) {
+  const QImage shipped(QStringLiteral(SIMPLEX_PACKAGING_DIR "/simplex.png"));
+  ASSERT_EQ(shipped.size(), QSize(128, 128));
+  EXPECT_EQ(shipped.pixelColor(0, 0).alpha(), 0) << "a rounded corner is transparent";
+  EXPECT_EQ(shipped.pixelColor(64, 116).name(), "#2f5d8c") << "the background";
+  EXPECT_EQ(shipped.pixelColor(80, 80).name(), "#9fd8a8") << "the feasible region";
+  EXPECT_EQ(shipped.pixelColor(54, 34).name(), "#e4523b") << "the optimal vertex";
+
+  enter_and_solve({{"1", "2", "<=", "8"}, {"3", "1", "<=", "9"}}, {"-2", "-3"});
+  Form1->open_steps();
+  open_graph_window(Form1);
+  Form1->Button_chto_esli->click();
+  Form1->Option->trigger();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() && window != Form1) continue;
+    const QImage icon = window->windowIcon().pixmap(QSize(128, 128)).toImage();
+    ASSERT_EQ(icon.size(), shipped.size()) << window->windowTitle().toStdString();
+    int differing = 0;  // beyond the rounding of premultiplied edge pixels
+    for (int y = 0; y < icon.height(); ++y) {
+      for (int x = 0; x < icon.width(); ++x) {
+        const QColor a = icon.pixelColor(x, y);
+        const QColor b = shipped.pixelColor(x, y);
+        if (std::abs(a.alpha() - b.alpha()) > 2 || (b.alpha() == 255 && a.rgb() != b.rgb())) {
+          ++differing;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0) << window->windowTitle().toStdString();
+  }
 }
 
 }  // namespace
