@@ -140,4 +140,5 @@ void load_exact_problem(TExactProblem& exact, const TProblemState& state) {
   }
   exact.cost.resize(n);
   store_costs(state.c_vector + 1, n, exact.cost.data(), exact.cost_factor);
+  mirror_in_words(exact);
 }

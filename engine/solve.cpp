@@ -11,27 +11,27 @@
 namespace {
 
 // The certified values: x from the certificate's point, each slack from its stored row
-// (b_i - a_i.x, over the row's integral factor), z = c.x.
-void record_exact_results(const TExactProblem& p, const TCertificate& cert) {
+// (b_i - a_i.x, over the row's integral factor) and z = c.x, both as the check computed them.
+void record_exact_results(const TExactProblem& p, const TCertificate& cert,
+                          const TPointProducts& products) {
   const int n = p.vars;
   const int m = p.rows;
-  exact_results.values.assign(n + m + 1, 0);
+  exact_results.values.resize(n + m + 1);
+  for (mpq_class& value : exact_results.values) value = 0;
   exact_results.z = 0;
   exact_results.available = cert.outcome != TOutcome::infeasible;
   if (!exact_results.available) return;
   const TRationalVector& x = cert.x;
   for (int j = 0; j < n; ++j) exact_results.values[j + 1] = x.at(j);
-  mpz_class sum;
   for (int i = 0; i < m; ++i) {
-    sum = p.b[i] * x.denominator;
-    for (int j = 0; j < n; ++j) sum -= p.at(i, j) * x.numerators[j];
-    mpq_class slack(sum, x.denominator);
+    mpq_class& slack = exact_results.values[n + i + 1];
+    mpz_mul(slack.get_den_mpz_t(), x.denominator.get_mpz_t(), p.row_factor[i].get_num_mpz_t());
+    mpz_mul(slack.get_num_mpz_t(), products.row_slacks[i].get_mpz_t(),
+            p.row_factor[i].get_den_mpz_t());
     slack.canonicalize();
-    exact_results.values[n + i + 1] = slack / p.row_factor[i];
   }
-  sum = 0;
-  for (int j = 0; j < n; ++j) sum += p.cost[j] * x.numerators[j];
-  exact_results.z = mpq_class(sum, p.cost_factor * x.denominator);
+  mpz_mul(exact_results.z.get_den_mpz_t(), p.cost_factor.get_mpz_t(), x.denominator.get_mpz_t());
+  exact_results.z.get_num() = products.cost;
   exact_results.z.canonicalize();
   for (int v = 1; v <= n + m; ++v) problem.x_values[v] = nearest_double(exact_results.values[v]);
   problem.z_value = nearest_double(exact_results.z);
@@ -52,10 +52,13 @@ void settle_outcome() {
   TExactProblem& exact = exact_results.problem;
   load_exact_problem(exact);
   TCertificate& certificate = exact_results.certificate;
-  if (!certificate_of_state_basis(exact, certificate) || !certificate_holds(exact, certificate)) {
+  TPointProducts& products = exact_results.products;
+  if (!certificate_of_state_basis(exact, certificate) ||
+      !certificate_holds(exact, certificate, &products)) {
     solve_work.exact_finish_used = true;
     exact_finish_from_state(exact);
-    if (!certificate_of_state_basis(exact, certificate) || !certificate_holds(exact, certificate)) {
+    if (!certificate_of_state_basis(exact, certificate) ||
+        !certificate_holds(exact, certificate, &products)) {
       // The exact method ends in a basis that proves its outcome; an unproven one is never
       // shown.
       std::fputs("simplex: the exact method's certificate failed its check\n", stderr);
@@ -64,7 +67,7 @@ void settle_outcome() {
   }
   drop_x0_from_lists();
   problem.outcome = certificate.outcome;
-  record_exact_results(exact, certificate);
+  record_exact_results(exact, certificate, products);
 }
 
 // The outcome's actions, in the method's order once it is certain.

@@ -1,31 +1,27 @@
 #include "exact/basis_systems.h"
 
-void TBasisSystems::split(int vars, int rows, const int* basic, int skip_row) {
+bool TBasisSystems::split(int vars, int rows, const int* basic, int skip_row, int limit) {
   structural_rows_.clear();
   structural_vars_.clear();
   tight_.clear();
-  slack_basic_.assign(rows, false);
+  slack_basic_.assign(rows, 0);
+  if (limit > 0) seen_.assign(limit + 1, 0);
   for (int r = 1; r <= rows; ++r) {
     if (r == skip_row) continue;
     const int v = basic[r];
+    if (limit > 0) {
+      if (v < 1 || v > limit || seen_[v] != 0) return false;
+      seen_[v] = 1;
+    }
     if (v > vars && v <= vars + rows) {
-      slack_basic_[v - vars - 1] = true;
+      slack_basic_[v - vars - 1] = 1;
     } else {
       structural_rows_.push_back(r);
       structural_vars_.push_back(v);
     }
   }
   for (int i = 0; i < rows; ++i) {
-    if (!slack_basic_[i]) tight_.push_back(i);
+    if (slack_basic_[i] == 0) tight_.push_back(i);
   }
-}
-
-bool TBasisSystems::solve(const mpz_class* rhs, bool transposed, std::vector<mpz_class>& numerators,
-                          mpz_class& denominator) {
-  if (order() == 0) {
-    numerators.clear();
-    denominator = 1;
-    return true;
-  }
-  return solver_.solve(rhs, transposed, numerators, denominator);
+  return true;
 }
