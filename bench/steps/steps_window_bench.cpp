@@ -12,6 +12,7 @@
 // Each is solved once, untimed; every iteration then fills or opens afresh.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <cmath>
 #include <cstdint>
@@ -66,7 +67,8 @@ void Fill(benchmark::State& state, const LpProblem& lp) {
 void Open(benchmark::State& state, const LpProblem& lp) {
   SolveWithEngine(lp);
   QWidget main_window;
-  TStepsWindow window(&main_window);
+  QAction picture_item(nullptr);
+  TStepsWindow window(&main_window, &picture_item, [](const QWidget*) {});
   for (auto _ : state) {
     window.take_last_solve();
     window.open();
