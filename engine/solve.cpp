@@ -22,7 +22,12 @@ void record_exact_results(const TExactProblem& p, const TCertificate& cert,
   exact_results.available = cert.outcome != TOutcome::infeasible;
   if (!exact_results.available) return;
   const TRationalVector& x = cert.x;
-  for (int j = 0; j < n; ++j) exact_results.values[j + 1] = x.at(j);
+  for (int j = 0; j < n; ++j) {
+    mpq_class& value = exact_results.values[j + 1];
+    value.get_num() = x.numerators[j];
+    value.get_den() = x.denominator;
+    value.canonicalize();
+  }
   for (int i = 0; i < m; ++i) {
     mpq_class& slack = exact_results.values[n + i + 1];
     mpz_mul(slack.get_den_mpz_t(), x.denominator.get_mpz_t(), p.row_factor[i].get_num_mpz_t());
@@ -50,7 +55,7 @@ void drop_x0_from_lists() {
 // The loop's candidate if its certificate holds, else the exact finish's outcome.
 void settle_outcome() {
   TExactProblem& exact = exact_results.problem;
-  load_exact_problem(exact);
+  reload_exact_problem(exact);
   TCertificate& certificate = exact_results.certificate;
   TPointProducts& products = exact_results.products;
   if (!certificate_of_state_basis(exact, certificate) ||

@@ -167,9 +167,11 @@ double nearest_normal_double(const mpz_class& n, const mpz_class& d) {
 }  // namespace
 
 double nearest_double(const mpq_class& value) {
-  // Whole numbers below 2^53, zeros above all, are doubles as they stand.
-  if (value.get_den() == 1 && mpz_sizeinbase(value.get_num_mpz_t(), 2) <= 53) {
-    return value.get_num().get_d();
+  // Numerators and denominators below 2^53, zeros above all, are doubles as they stand, and
+  // the division of two doubles rounds to the nearest, halves to even.
+  if (mpz_sizeinbase(value.get_num_mpz_t(), 2) <= 53 &&
+      mpz_sizeinbase(value.get_den_mpz_t(), 2) <= 53) {
+    return value.get_num().get_d() / value.get_den().get_d();
   }
   const long size = static_cast<long>(mpz_sizeinbase(value.get_num_mpz_t(), 2)) -
                     static_cast<long>(mpz_sizeinbase(value.get_den_mpz_t(), 2));

@@ -110,6 +110,25 @@ int TDigitVector::sign_of_sum(const std::int64_t* w, std::int64_t last) const {
 }
 
 void TDigitVector::sum(const std::int64_t* w, std::int64_t last, mpz_class& out) const {
+  if (width_ * radix_ <= 62) {
+    // One digit of a short integer: the sum is the digit's own, below 2^126 in magnitude.
+    if (wide_) {
+      digit_sums<TWide>(w, last);
+    } else {
+      digit_sums<std::int64_t>(w, last);
+    }
+    const TWide total = width_ == 0 ? 0 : sums_[0];
+    const UWide size = total < 0 ? 0 - static_cast<UWide>(total) : static_cast<UWide>(total);
+    const mp_limb_t limbs[2] = {static_cast<mp_limb_t>(size), static_cast<mp_limb_t>(size >> 64)};
+    const mp_size_t used = limbs[1] != 0 ? 2 : limbs[0] != 0 ? 1 : 0;
+    if (used == 0) {
+      out = 0;
+      return;
+    }
+    std::copy(limbs, limbs + used, mpz_limbs_write(out.get_mpz_t(), used));
+    mpz_limbs_finish(out.get_mpz_t(), total < 0 ? -used : used);
+    return;
+  }
   const TWide carry = carry_through(w, last);
   // The low digits and the carry packed as one two's complement number of `size` limbs.
   const std::size_t bits = width_ * radix_;
