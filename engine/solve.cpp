@@ -10,6 +10,17 @@
 
 namespace {
 
+// q := num / den (den > 0), in lowest terms; zeros and whole numbers need no division.
+void set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& den) {
+  if (sgn(num) == 0) {
+    q = 0;
+    return;
+  }
+  q.get_num() = num;
+  q.get_den() = den;
+  if (den != 1) q.canonicalize();
+}
+
 // The certified values: x from the certificate's point, each slack from its stored row
 // (b_i - a_i.x, over the row's integral factor) and z = c.x, both as the check computed them.
 void record_exact_results(const TExactProblem& p, const TCertificate& cert,
@@ -17,27 +28,30 @@ void record_exact_results(const TExactProblem& p, const TCertificate& cert,
   const int n = p.vars;
   const int m = p.rows;
   exact_results.values.resize(n + m + 1);
-  for (mpq_class& value : exact_results.values) value = 0;
-  exact_results.z = 0;
   exact_results.available = cert.outcome != TOutcome::infeasible;
-  if (!exact_results.available) return;
+  if (!exact_results.available) {
+    for (mpq_class& value : exact_results.values) value = 0;
+    exact_results.z = 0;
+    return;
+  }
+  exact_results.values[0] = 0;
   const TRationalVector& x = cert.x;
-  for (int j = 0; j < n; ++j) {
-    mpq_class& value = exact_results.values[j + 1];
-    value.get_num() = x.numerators[j];
-    value.get_den() = x.denominator;
-    value.canonicalize();
-  }
+  for (int j = 0; j < n; ++j)
+    set_quotient(exact_results.values[j + 1], x.numerators[j], x.denominator);
+  thread_local mpz_class num, den;
   for (int i = 0; i < m; ++i) {
+    const mpq_class& factor = p.row_factor[i];
     mpq_class& slack = exact_results.values[n + i + 1];
-    mpz_mul(slack.get_den_mpz_t(), x.denominator.get_mpz_t(), p.row_factor[i].get_num_mpz_t());
-    mpz_mul(slack.get_num_mpz_t(), products.row_slacks[i].get_mpz_t(),
-            p.row_factor[i].get_den_mpz_t());
-    slack.canonicalize();
+    if (factor == 1) {
+      set_quotient(slack, products.row_slacks[i], x.denominator);
+    } else {
+      mpz_mul(num.get_mpz_t(), products.row_slacks[i].get_mpz_t(), factor.get_den_mpz_t());
+      mpz_mul(den.get_mpz_t(), x.denominator.get_mpz_t(), factor.get_num_mpz_t());
+      set_quotient(slack, num, den);
+    }
   }
-  mpz_mul(exact_results.z.get_den_mpz_t(), p.cost_factor.get_mpz_t(), x.denominator.get_mpz_t());
-  exact_results.z.get_num() = products.cost;
-  exact_results.z.canonicalize();
+  mpz_mul(den.get_mpz_t(), p.cost_factor.get_mpz_t(), x.denominator.get_mpz_t());
+  set_quotient(exact_results.z, products.cost, den);
   for (int v = 1; v <= n + m; ++v) problem.x_values[v] = nearest_double(exact_results.values[v]);
   problem.z_value = nearest_double(exact_results.z);
 }
@@ -79,8 +93,7 @@ void settle_outcome() {
 void announce_outcome() {
   switch (problem.outcome) {
     case TOutcome::optimum: {
-      const mpq_class whole(mpz_class(whole_number_text(exact_results.z)));
-      notify_solution_found(nearest_double(whole));
+      notify_solution_found(nearest_double(mpq_class(nearest_whole_number(exact_results.z))));
       problem.solution_found = true;
       chto_esli();
       break;

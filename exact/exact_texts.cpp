@@ -64,8 +64,12 @@ constexpr size_t kLongestFraction = 40;
 
 }  // namespace
 
+mpz_class nearest_whole_number(const mpq_class& value) {
+  return round_half_even(value.get_num(), value.get_den());
+}
+
 std::string whole_number_text(const mpq_class& value) {
-  return round_half_even(value.get_num(), value.get_den()).get_str();
+  return nearest_whole_number(value).get_str();
 }
 
 std::string fraction_text(const mpq_class& value) {
@@ -169,9 +173,14 @@ double nearest_normal_double(const mpz_class& n, const mpz_class& d) {
 double nearest_double(const mpq_class& value) {
   // Numerators and denominators below 2^53, zeros above all, are doubles as they stand, and
   // the division of two doubles rounds to the nearest, halves to even.
-  if (mpz_sizeinbase(value.get_num_mpz_t(), 2) <= 53 &&
-      mpz_sizeinbase(value.get_den_mpz_t(), 2) <= 53) {
-    return value.get_num().get_d() / value.get_den().get_d();
+  const mpz_srcptr num = value.get_num_mpz_t();
+  const mpz_srcptr den = value.get_den_mpz_t();
+  constexpr mp_limb_t kExact = mp_limb_t{1} << 53;
+  if (mpz_size(num) <= 1 && mpz_getlimbn(num, 0) <= kExact && mpz_size(den) == 1 &&
+      mpz_getlimbn(den, 0) <= kExact) {
+    const double magnitude =
+        static_cast<double>(mpz_getlimbn(num, 0)) / static_cast<double>(mpz_getlimbn(den, 0));
+    return mpz_sgn(num) < 0 ? -magnitude : magnitude;
   }
   const long size = static_cast<long>(mpz_sizeinbase(value.get_num_mpz_t(), 2)) -
                     static_cast<long>(mpz_sizeinbase(value.get_den_mpz_t(), 2));

@@ -43,18 +43,38 @@ void TDigitVector::assign(const mpz_class* values, int count, const mpz_class* e
   // A wide sum keeps a bit spare for its carry.
   radix_ = std::min(62u, (wide_ ? 126u : 63u) - bound_bits);
   const auto entry = [&](int k) -> const mpz_class& { return k < count ? values[k] : *extra; };
-  std::size_t bits = 1;
-  for (int k = 0; k < entries; ++k) bits = std::max(bits, mpz_sizeinbase(entry(k).get_mpz_t(), 2));
-  width_ = (bits + radix_ - 1) / radix_;
-  digits_.resize(width_ * static_cast<std::size_t>(entries));
+  // The longest entry's bits, from the limbs: most entries are short.
+  std::size_t limbs = 0;
+  mp_limb_t top = 0;
   for (int k = 0; k < entries; ++k) {
     const mpz_srcptr value = entry(k).get_mpz_t();
-    const mp_limb_t* limbs = mpz_limbs_read(value);
     const std::size_t size = mpz_size(value);
-    const bool negative = mpz_sgn(value) < 0;
-    for (std::size_t l = 0; l < width_; ++l) {
-      const auto d = static_cast<std::int64_t>(base_digit(limbs, size, l, radix_));
-      digits_[l * entries + k] = negative ? -d : d;
+    if (size > limbs) {
+      limbs = size;
+      top = 0;
+    }
+    if (size == limbs && size > 0) top |= mpz_getlimbn(value, static_cast<mp_size_t>(size - 1));
+  }
+  const std::size_t bits = limbs == 0 ? 1 : (limbs - 1) * 64 + std::bit_width(top);
+  width_ = (bits + radix_ - 1) / radix_;
+  digits_.resize(width_ * static_cast<std::size_t>(entries));
+  if (width_ == 1) {
+    // One digit: the entry itself, a word.
+    for (int k = 0; k < entries; ++k) {
+      const mpz_srcptr value = entry(k).get_mpz_t();
+      const auto d = static_cast<std::int64_t>(mpz_getlimbn(value, 0));
+      digits_[k] = mpz_sgn(value) < 0 ? -d : d;
+    }
+  } else {
+    for (int k = 0; k < entries; ++k) {
+      const mpz_srcptr value = entry(k).get_mpz_t();
+      const mp_limb_t* digits = mpz_limbs_read(value);
+      const std::size_t size = mpz_size(value);
+      const bool negative = mpz_sgn(value) < 0;
+      for (std::size_t l = 0; l < width_; ++l) {
+        const auto d = static_cast<std::int64_t>(base_digit(digits, size, l, radix_));
+        digits_[l * entries + k] = negative ? -d : d;
+      }
     }
   }
   sums_.resize(width_);
