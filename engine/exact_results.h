@@ -31,3 +31,5 @@ void clear_exact_results();
 
 // The exact value of variable v of the last solve, or 0 when there is none.
 mpq_class exact_value(int v);
+// The same without a copy: valid until the next solve.
+const mpq_class& certified_value(int v);

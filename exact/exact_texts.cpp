@@ -9,9 +9,11 @@ namespace {
 
 // n / d rounded to the nearest integer, halves to the even neighbour (d > 0).
 mpz_class round_half_even(const mpz_class& n, const mpz_class& d) {
-  mpz_class floor, remainder;
+  mpz_class floor;
+  thread_local mpz_class remainder;
   mpz_fdiv_qr(floor.get_mpz_t(), remainder.get_mpz_t(), n.get_mpz_t(), d.get_mpz_t());
-  const int side = cmp(2 * remainder, d);
+  mpz_mul_2exp(remainder.get_mpz_t(), remainder.get_mpz_t(), 1);
+  const int side = cmp(remainder, d);
   if (side > 0 || (side == 0 && mpz_odd_p(floor.get_mpz_t()))) floor += 1;
   return floor;
 }
@@ -69,6 +71,7 @@ mpz_class nearest_whole_number(const mpq_class& value) {
 }
 
 std::string whole_number_text(const mpq_class& value) {
+  if (value.get_den() == 1) return value.get_num().get_str();  // zeros above all
   return nearest_whole_number(value).get_str();
 }
 

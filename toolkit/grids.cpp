@@ -10,6 +10,25 @@
 
 namespace tk {
 
+namespace {
+
+// A header cell whose tooltip names its text by the grid's naming, when it is asked for:
+// a solve rewrites a hundred headers, and a user reads a few of their names.
+class THeaderItem : public QTableWidgetItem {
+ public:
+  explicit THeaderItem(const std::function<QString(const QString&)>* name) : name_(name) {}
+
+  QVariant data(int role) const override {
+    if (role != Qt::ToolTipRole || !*name_) return QTableWidgetItem::data(role);
+    return (*name_)(QTableWidgetItem::data(Qt::DisplayRole).toString());
+  }
+
+ private:
+  const std::function<QString(const QString&)>* name_;
+};
+
+}  // namespace
+
 TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int height, int col_count,
                          int row_count)
     : QTableWidget(parent) {
@@ -51,12 +70,22 @@ void TStringGrid::set_cell(int col, int row, const QString& text) {
   QTableWidgetItem* it = item_for_writing(col, row);
   if (!it) return;
   it->setText(text);
-  if (row == 0 && header_name_) it->setToolTip(header_name_(text));
 }
 
 QString TStringGrid::cell_hint(int col, int row) const {
   const QTableWidgetItem* it = row == 0 ? nullptr : item(row - 1, col);
-  return it ? it->toolTip() : QString();
+  QString hint = it ? it->toolTip() : QString();
+  if (!hint.isEmpty() || row == 0 || col < 0 || col >= columnCount()) return hint;
+  const auto hints = row_hints_.find(row);
+  return hints != row_hints_.end() && hints->second ? hints->second(col) : hint;
+}
+
+void TStringGrid::set_row_hints(int row, std::function<QString(int col)> hint) {
+  if (hint) {
+    row_hints_[row] = std::move(hint);
+  } else {
+    row_hints_.erase(row);
+  }
 }
 
 void TStringGrid::set_cell_hint(int col, int row, const QString& hint) {
@@ -91,7 +120,7 @@ void TStringGrid::set_col_count(int count) {
   setColumnCount(std::max(count, 0));
   // A column without a header item would show its number in the header.
   for (int col = old_count; col < count; ++col) {
-    setHorizontalHeaderItem(col, new QTableWidgetItem());
+    setHorizontalHeaderItem(col, new THeaderItem(&header_name_));
   }
 }
 

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QTableWidget>
 #include <functional>
+#include <map>
 
 class QMenu;
 
@@ -35,18 +36,22 @@ class TStringGrid : public QTableWidget {
               int row_count);
 
   QString cell(int col, int row) const;
-  // In the header row, also names the column in the header's tooltip (name_headers_by).
+  // A header cell's tooltip names its text (name_headers_by).
   void set_cell(int col, int row, const QString& text);
 
-  // The tooltip of a cell below the header, as set.
+  // The tooltip of a cell below the header, as set, or as the row's hints give it.
   QString cell_hint(int col, int row) const;
   void set_cell_hint(int col, int row, const QString& hint);
+  // The hints of the cells of `row` (below the header) whose hint is not set, worked out by
+  // `hint(col)` only when one is asked for: for texts that cost more to make than their
+  // cells, of which a user reads a few. Nothing for no hints.
+  void set_row_hints(int row, std::function<QString(int col)> hint);
   // The tooltip shown over a cell: its whole text when its column is too narrow for it, and
   // its hint (below that text, if both).
   QString shown_tooltip(int col, int row) const;
 
-  // From now on each header text written is named in its tooltip by `name` (no tooltip where
-  // it gives an empty text).
+  // From now on each header text is named in its tooltip by `name` (no tooltip where it gives
+  // an empty text), whenever the tooltip is asked for.
   void name_headers_by(std::function<QString(const QString& header)> name);
   // The tooltip of a header cell.
   QString header_hint(int col) const;
@@ -101,6 +106,7 @@ class TStringGrid : public QTableWidget {
   QModelIndexList selection_or_current() const;
 
   std::function<QString(const QString&)> header_name_;
+  std::map<int, std::function<QString(int col)>> row_hints_;
   // The column where moving along a row with Tab began, to which Enter returns.
   int tab_start_col_ = 0;
   bool moving_by_tab_ = false;

@@ -74,9 +74,10 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   StringGrid1->setAccessibleName(QStringLiteral("Ограничения"));
   StringGrid2->setAccessibleName(QStringLiteral("Целевая функция"));
   StringGrid3->setAccessibleName(QStringLiteral("Результаты"));
-  // Each number in the results' header named as the variable of the problem being solved.
-  StringGrid3->name_headers_by([](const QString& number) {
-    return variable_name(number, problem.tab_vars, problem.tab_rows);
+  // Each number in the results' header named as the variable of the problem solved (the
+  // counts of the solve that filled the grid: the settings may change them afterwards).
+  StringGrid3->name_headers_by([this](const QString& number) {
+    return variable_name(number, results_vars_, results_rows_);
   });
   // Tab goes through the window as it reads: the two entry grids, the commands from left to
   // right, the results.
@@ -243,6 +244,8 @@ void TForm1::refresh() {
   const int vars = problem.tab_vars;
   const int cols = rows + vars + 1;
   StringGrid3->set_col_count(cols);
+  results_vars_ = problem.tab_vars;
+  results_rows_ = problem.tab_rows;
   QAbstractItemModel* cells = StringGrid3->model();
   {
     // The view hears of all cells at once: one relayout of the header, not one per column.
@@ -250,8 +253,16 @@ void TForm1::refresh() {
     StringGrid3->set_cell(0, 0, QString());
     StringGrid3->set_cell(0, 1, QString());
     StringGrid3->set_cell_hint(0, 1, QString());
-    for (int i = 1; i <= rows; ++i) show_variable(i, problem.basis_vars[i]);
-    for (int j = 1; j <= vars; ++j) show_variable(rows + j, problem.free_vars[j]);
+    std::vector<int> shown(cols, 0);
+    for (int i = 1; i <= rows; ++i) show_variable(i, shown[i] = problem.basis_vars[i]);
+    for (int j = 1; j <= vars; ++j) show_variable(rows + j, shown[rows + j] = problem.free_vars[j]);
+    // Each value's exact fraction and decimal, made when its tooltip is asked for: they stay
+    // the last solve's until the next one refills the grid.
+    StringGrid3->set_row_hints(1, [shown = std::move(shown)](int col) {
+      if (col < 1 || col >= static_cast<int>(shown.size())) return QString();
+      return text_of(exact_value_hint(exact_value(shown[col]))) + "\n" +
+             QString::fromUtf8(kStepsHint);
+    });
   }
   emit cells->headerDataChanged(Qt::Horizontal, 0, cols - 1);
   emit cells->dataChanged(cells->index(0, 0), cells->index(0, cols - 1));
@@ -260,8 +271,5 @@ void TForm1::refresh() {
 void TForm1::show_variable(int col, int var) {
   // The grid is filled only once a solve has ended at an optimum, whose values are certified.
   StringGrid3->set_cell(col, 0, tk::int_text(var));
-  const mpq_class value = exact_value(var);
-  StringGrid3->set_cell(col, 1, text_of(whole_number_text(value)));
-  StringGrid3->set_cell_hint(
-      col, 1, text_of(exact_value_hint(value)) + "\n" + QString::fromUtf8(kStepsHint));
+  StringGrid3->set_cell(col, 1, text_of(whole_number_text(certified_value(var))));
 }
