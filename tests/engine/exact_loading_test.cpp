@@ -93,6 +93,13 @@ double Draw(std::mt19937_64& random, int kind) {
     }
     case 5:
       return random() % 2 == 0 ? 0.0 : -0.0;
+    case 6: {  // 1 to 17 significant digits at exponents around 1
+      std::string text = std::to_string(between(1, 9));
+      for (long digits = between(0, 16); digits > 0; --digits)
+        text += std::to_string(between(0, 9));
+      text += "e" + std::to_string(between(-25, 8));
+      return sign * std::strtod(text.c_str(), nullptr);
+    }
     default:  // any double's bits
       for (;;) {
         const double v = std::bit_cast<double>(static_cast<std::uint64_t>(random()));
@@ -108,7 +115,7 @@ void FillState(std::mt19937_64& random, int m, int n, int kinds) {
     const int kind = static_cast<int>(random() % kinds);
     for (int j = 1; j <= n + 1; ++j) {
       // Mostly one kind per row, as typed rows are; now and then another.
-      const int k = random() % 5 == 0 ? static_cast<int>(random() % 7) : kind;
+      const int k = random() % 5 == 0 ? static_cast<int>(random() % 8) : kind;
       (j <= n ? problem.a_matrix[i][j] : problem.b_vector[i]) = Draw(random, k);
     }
     problem.equality_row[i] = random() % 4 == 0;
@@ -140,7 +147,7 @@ TEST(ExactLoading, RowsAreThePrimitiveIntegersOfTheShortestDecimals) {
   for (int trial = 0; trial < 300; ++trial) {
     const int m = 1 + static_cast<int>(random() % 6);
     const int n = 1 + static_cast<int>(random() % 6);
-    FillState(random, m, n, 7);
+    FillState(random, m, n, 8);
     TExactProblem exact;
     load_exact_problem(exact);
     for (int i = 0; i < m; ++i) {
@@ -186,7 +193,7 @@ TEST(ExactLoading, ReloadAfterChangesIsAFreshLoad) {
   std::mt19937_64 random(78);
   TExactProblem kept;
   int m = 4, n = 5;
-  FillState(random, m, n, 7);
+  FillState(random, m, n, 8);
   reload_exact_problem(kept);
   for (int edit = 0; edit < 400; ++edit) {
     switch (random() % 5) {
@@ -195,11 +202,11 @@ TEST(ExactLoading, ReloadAfterChangesIsAFreshLoad) {
         const int i = 1 + static_cast<int>(random() % m);
         const int j = 1 + static_cast<int>(random() % (n + 1));
         (j <= n ? problem.a_matrix[i][j] : problem.b_vector[i]) =
-            Draw(random, static_cast<int>(random() % 7));
+            Draw(random, static_cast<int>(random() % 8));
         break;
       }
       case 2:
-        problem.c_vector[1 + random() % n] = Draw(random, static_cast<int>(random() % 7));
+        problem.c_vector[1 + random() % n] = Draw(random, static_cast<int>(random() % 8));
         break;
       case 3:  // a what-if row
         if (m < 20) {
@@ -214,7 +221,7 @@ TEST(ExactLoading, ReloadAfterChangesIsAFreshLoad) {
         if (random() % 2 == 0) {
           m = 1 + static_cast<int>(random() % 8);
           n = 1 + static_cast<int>(random() % 8);
-          FillState(random, m, n, 7);
+          FillState(random, m, n, 8);
         }
         break;
     }
