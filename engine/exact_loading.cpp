@@ -454,6 +454,7 @@ void load(TExactProblem& exact, const TProblemState& state, bool again) {
   }
   exact.words = words && memory.costs.words;
   exact.largest_word = std::max(largest, memory.costs.largest);
+  find_column_factors(exact);
 }
 
 }  // namespace

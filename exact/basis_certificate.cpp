@@ -7,6 +7,10 @@ namespace {
 mpz_class column_entry(const TExactProblem& p, int i, int v) {
   return v <= p.vars ? p.at(i, v - 1) : mpz_class(i == v - p.vars - 1);
 }
+// The common factor of a decision variable's column, where the problem has one.
+const mpz_class* column_divisor(const TExactProblem& p, int v) {
+  return v <= p.vars && !p.column_factor.empty() ? &p.column_factor[v - 1] : nullptr;
+}
 std::int64_t column_word(const TExactProblem& p, int i, int v) {
   return v <= p.vars ? p.word_a[static_cast<size_t>(i) * p.vars + v - 1] : i == v - p.vars - 1;
 }
@@ -15,7 +19,8 @@ std::int64_t column_word(const TExactProblem& p, int i, int v) {
 // no basis of distinct variables of the problem (x0 is none), or it is singular.
 bool factor_system(const TExactProblem& p, TBasisSystems& systems) {
   if (p.words) return systems.factor([&p](int i, int v) { return column_word(p, i, v); });
-  return systems.factor([&p](int i, int v) { return column_entry(p, i, v); });
+  return systems.factor([&p](int i, int v) { return column_entry(p, i, v); },
+                        [&p](int v) { return column_divisor(p, v); });
 }
 
 bool factor_basis(const TExactProblem& p, const TExactBasis& basis, int skip_row,

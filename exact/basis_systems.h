@@ -36,20 +36,39 @@ class TBasisSystems {
   // singular.
   template <class Entry>
   bool factor(Entry entry) {
+    return factor(entry, [](int) -> const mpz_class* { return nullptr; });
+  }
+  // The same with a common factor of each structural column taken out: divisor(v) points to a
+  // positive integer that divides every entry of v's column (nullptr: none), so that columns
+  // of very different sizes make a matrix of small integers. The solutions are those of the
+  // matrix as it is, all the same.
+  template <class Entry, class Divisor>
+  bool factor(Entry entry, Divisor divisor) {
     const int k = order();
     if (static_cast<int>(tight_.size()) != k) return false;
     if (k == 0) return true;
     if constexpr (std::is_same_v<decltype(entry(0, 0)), std::int64_t>) {
+      divided_ = false;
       return solver_.factor(k, fill(word_matrix_, entry));
     } else {
-      return solver_.factor(k, fill(matrix_, entry));
+      take_divisors(divisor);
+      fill(matrix_, entry);
+      if (divided_) {
+        for (int b = 0; b < k; ++b) {
+          for (int a = 0; a < k; ++a) {
+            mpz_class& value = matrix_[static_cast<size_t>(a) * k + b];
+            mpz_divexact(value.get_mpz_t(), value.get_mpz_t(), divisors_[b].get_mpz_t());
+          }
+        }
+      }
+      return solver_.factor(k, matrix_.data());
     }
   }
 
   // Solves B.u = rhs, or B^T.u = rhs when transposed, for the k entries rhs(a), a = 0..k-1 (by
   // tight row, or by structural column when transposed), each an mpz_class or a 64-bit word:
-  // u[a] = solution()[a] / denominator(). With k = 0 the solution is empty over 1. False when
-  // no solution verified (B singular after all).
+  // u[a] = solution()[a] / denominator(), in lowest terms. With k = 0 the solution is empty over
+  // 1. False when no solution verified (B singular after all).
   template <class Rhs>
   bool solve(bool transposed, Rhs rhs) {
     const int k = order();
@@ -61,12 +80,14 @@ class TBasisSystems {
     if constexpr (std::is_same_v<decltype(rhs(0)), std::int64_t>) {
       word_rhs_.resize(k);
       for (int a = 0; a < k; ++a) word_rhs_[a] = rhs(a);
-      return solver_.solve(word_rhs_.data(), transposed, solution_, denominator_);
+      if (!divided_) return solver_.solve(word_rhs_.data(), transposed, solution_, denominator_);
+      rhs_.resize(k);
+      for (int a = 0; a < k; ++a) rhs_[a] = word_rhs_[a];
     } else {
       rhs_.resize(k);
       for (int a = 0; a < k; ++a) rhs_[a] = rhs(a);
-      return solver_.solve(rhs_.data(), transposed, solution_, denominator_);
     }
+    return solve_integers(transposed);
   }
   const std::vector<mpz_class>& solution() const { return solution_; }
   const mpz_class& denominator() const { return denominator_; }
@@ -83,9 +104,28 @@ class TBasisSystems {
     return matrix.data();
   }
 
+  template <class Divisor>
+  void take_divisors(Divisor divisor) {
+    const int k = order();
+    divisors_.resize(k);
+    divided_ = false;
+    for (int b = 0; b < k; ++b) {
+      const mpz_class* d = divisor(structural_vars_[b]);
+      divisors_[b] = d != nullptr ? *d : mpz_class(1);
+      divided_ = divided_ || divisors_[b] != 1;
+    }
+  }
+  // The system for rhs_ (GMP integers), with the columns' divisors and the right-hand side's
+  // common factor taken out, and both put back into the solution.
+  bool solve_integers(bool transposed);
+
   std::vector<int> structural_rows_, structural_vars_, tight_;
   std::vector<char> slack_basic_, seen_;
   std::vector<mpz_class> matrix_, rhs_, solution_;
+  // The columns' divisors by structural position, when some is not 1.
+  bool divided_ = false;
+  std::vector<mpz_class> divisors_;
+  mpz_class multiple_, common_, part_;
   std::vector<std::int64_t> word_matrix_, word_rhs_;
   mpz_class denominator_;
   TExactLinearSolver solver_;

@@ -70,7 +70,11 @@ class ExactMethod {
   // whose slack is not basic, and factors the square system between them.
   bool factor() {
     systems_.split(n_, m_, basis_.data());
-    return systems_.factor([this](int i, int v) { return entry(i, v); });
+    return systems_.factor([this](int i, int v) { return entry(i, v); },
+                           [this](int v) -> const mpz_class* {
+                             return v <= n_ && !p_.column_factor.empty() ? &p_.column_factor[v - 1]
+                                                                         : nullptr;
+                           });
   }
 
   // The basis's system for rhs_, B.u = rhs_ or B^T.u = rhs_.

@@ -1,6 +1,7 @@
 #include "exact/exact_problem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,4 +38,22 @@ void mirror_in_words(TExactProblem& p) {
     for (std::size_t j = 0; j < n; ++j) p.word_a_by_columns[j * m + i] = p.word_a[i * n + j];
   }
   p.words = true;
+}
+
+void find_column_factors(TExactProblem& p) {
+  p.column_factor.clear();
+  if (p.words) return;
+  const int m = p.rows;
+  const int n = p.vars;
+  std::vector<mpz_class> factors(n);
+  bool some = false;
+  for (int j = 0; j < n; ++j) {
+    mpz_class& g = factors[j];
+    g = 0;
+    for (int i = 0; i < m && g != 1; ++i)
+      mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), p.at(i, j).get_mpz_t());
+    if (g == 0) g = 1;
+    some = some || g != 1;
+  }
+  if (some) p.column_factor = std::move(factors);
 }
