@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/exact_loading.h"
+#include "exact/basis_certificate.h"
 #include "tests/support/load_problem.h"
 
 namespace {
@@ -178,6 +180,63 @@ TEST(Certificate, ConstructedOptimaOnBothPaths) {
           << "trial " << trial << ", change " << change;
     }
   }
+}
+
+// Columns of very different sizes: each column's common factor comes out of the basis's
+// systems and goes back into their solutions. The certificate of every basis met is the one
+// worked out without the factors, to the last digit of its representation.
+TEST(Certificate, ColumnFactorsLeaveTheCertificateAsItIs) {
+  std::mt19937_64 random(99);
+  int compared = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    const int m = 2 + static_cast<int>(random() % 6);
+    const int n = 2 + static_cast<int>(random() % 6);
+    std::vector<LoadedRow> rows(m);
+    std::vector<int> column_exponent(n);
+    for (int& e : column_exponent) e = static_cast<int>(random() % 200) - 100;
+    for (int i = 0; i < m; ++i) {
+      const int row_exponent = static_cast<int>(random() % 200) - 100;
+      for (int j = 0; j < n; ++j) {
+        const long digits = static_cast<long>(random() % 19) - 9;
+        rows[i].a.push_back(std::strtod(
+            (std::to_string(digits) + "e" + std::to_string(row_exponent + column_exponent[j]))
+                .c_str(),
+            nullptr));
+      }
+      rows[i].b = std::strtod(
+          ("" + std::to_string(random() % 20) + "e" + std::to_string(row_exponent)).c_str(),
+          nullptr);
+    }
+    std::vector<double> c(n);
+    for (int j = 0; j < n; ++j) {
+      c[j] = std::strtod((std::to_string(static_cast<long>(random() % 19) - 9) + "e" +
+                          std::to_string(column_exponent[j]))
+                             .c_str(),
+                         nullptr);
+    }
+    const TExactProblem p = exact_of(rows, c);
+    if (p.words || p.column_factor.empty()) continue;  // sizes that words hold need no factors
+    TExactProblem plain = p;
+    plain.column_factor.clear();
+    // Bases of k decision variables in the first k rows, the rest slacks.
+    for (int k = 1; k <= std::min(m, n); ++k) {
+      TExactBasis basis;
+      basis.basic.assign(m + 1, 0);
+      for (int r = 1; r <= m; ++r) basis.basic[r] = r <= k ? r : n + r;
+      basis.outcome = TOutcome::optimum;
+      TCertificate with_factors, without;
+      TBasisSystems systems, plain_systems;
+      const bool solved = certificate_of_basis(p, basis, with_factors, systems);
+      ASSERT_EQ(certificate_of_basis(plain, basis, without, plain_systems), solved);
+      if (!solved) continue;
+      ++compared;
+      EXPECT_EQ(with_factors.x.numerators, without.x.numerators) << "trial " << trial;
+      EXPECT_EQ(with_factors.x.denominator, without.x.denominator) << "trial " << trial;
+      EXPECT_EQ(with_factors.y.numerators, without.y.numerators) << "trial " << trial;
+      EXPECT_EQ(with_factors.y.denominator, without.y.denominator) << "trial " << trial;
+    }
+  }
+  EXPECT_GT(compared, 100);
 }
 
 }  // namespace
