@@ -93,7 +93,10 @@ void settle_outcome() {
 void announce_outcome() {
   switch (problem.outcome) {
     case TOutcome::optimum: {
-      notify_solution_found(nearest_double(mpq_class(nearest_whole_number(exact_results.z))));
+      const mpz_class whole = nearest_whole_number(exact_results.z);
+      notify_solution_found(mpz_sizeinbase(whole.get_mpz_t(), 2) <= 53
+                                ? whole.get_d()
+                                : nearest_double(mpq_class(whole)));
       problem.solution_found = true;
       chto_esli();
       break;

@@ -791,7 +791,8 @@ int TExactLinearSolver::lifting_bound(bool transposed) const {
 
 // Where Hadamard's bound keeps det M and every det M x_j below p / 2, they are their residues
 // modulo p taken between -p/2 and p/2: det M from the factors' pivots, det M x_j from x mod p,
-// with no lifting. The answer, reduced to lowest terms, is verified like any other.
+// with no lifting. The answer, reduced to lowest terms, is verified like any other, in 128-bit
+// integers, which hold every sum of its check.
 bool TExactLinearSolver::solve_by_determinant(bool transposed, const mpz_class* rhs,
                                               std::vector<mpz_class>& numerators,
                                               mpz_class& denominator) {
@@ -833,9 +834,18 @@ bool TExactLinearSolver::solve_by_determinant(bool transposed, const mpz_class* 
     common = std::gcd(common, value < 0 ? -value : value);
   }
   if (d < 0) d = -d;
-  for (int j = 0; j < k; ++j) mpz_set_si(numerators[j].get_mpz_t(), cramer_[j] / common);
-  mpz_set_si(denominator.get_mpz_t(), d / common);
-  if (!verify(transposed, /*small_path=*/true, rhs, numerators, denominator)) return false;
+  d /= common;
+  for (int j = 0; j < k; ++j) cramer_[j] /= common;
+  // M num = d rhs, row by row in 128 bits: k |entry| |num| + d |rhs| < 2^7 2^63 2^56 + 2^119.
+  const std::int64_t* a = (transposed ? small_t_ : small_).data();
+  for (int i = 0; i < k; ++i) {
+    const std::int64_t* row = a + static_cast<std::size_t>(i) * k;
+    Int128 sum = -static_cast<Int128>(d) * rhs_small_[i];
+    for (int j = 0; j < k; ++j) sum += static_cast<Int128>(row[j]) * cramer_[j];
+    if (sum != 0) return false;
+  }
+  for (int j = 0; j < k; ++j) mpz_set_si(numerators[j].get_mpz_t(), cramer_[j]);
+  mpz_set_si(denominator.get_mpz_t(), d);
   mpz_lcm(seed_.get_mpz_t(), seed_.get_mpz_t(), denominator.get_mpz_t());
   return true;
 }

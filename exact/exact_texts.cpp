@@ -67,6 +67,24 @@ constexpr size_t kLongestFraction = 40;
 }  // namespace
 
 mpz_class nearest_whole_number(const mpq_class& value) {
+  const mpz_srcptr num = value.get_num_mpz_t();
+  const mpz_srcptr den = value.get_den_mpz_t();
+  constexpr mp_limb_t kWord = mp_limb_t{1} << 62;
+  if (mpz_size(num) <= 1 && mpz_getlimbn(num, 0) < kWord && mpz_getlimbn(den, 0) < kWord &&
+      mpz_size(den) == 1) {
+    // In words: the floor and twice the remainder against the denominator.
+    const auto n = static_cast<long>(mpz_getlimbn(num, 0)) * mpz_sgn(num);
+    const auto d = static_cast<long>(mpz_getlimbn(den, 0));
+    long floor = n / d;
+    long remainder = n % d;
+    if (remainder < 0) {
+      floor -= 1;
+      remainder += d;
+    }
+    const long twice = 2 * remainder;
+    if (twice > d || (twice == d && floor % 2 != 0)) floor += 1;
+    return mpz_class(floor);
+  }
   return round_half_even(value.get_num(), value.get_den());
 }
 
