@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QSignalBlocker>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -250,26 +251,28 @@ void TForm1::refresh() {
   {
     // The view hears of all cells at once: one relayout of the header, not one per column.
     const QSignalBlocker quiet(cells);
-    StringGrid3->set_cell(0, 0, QString());
-    StringGrid3->set_cell(0, 1, QString());
     StringGrid3->set_cell_hint(0, 1, QString());
-    std::vector<int> shown(cols, 0);
-    for (int i = 1; i <= rows; ++i) show_variable(i, shown[i] = problem.basis_vars[i]);
-    for (int j = 1; j <= vars; ++j) show_variable(rows + j, shown[rows + j] = problem.free_vars[j]);
-    // Each value's exact fraction and decimal, made when its tooltip is asked for: they stay
-    // the last solve's until the next one refills the grid.
-    StringGrid3->set_row_hints(1, [shown = std::move(shown)](int col) {
-      if (col < 1 || col >= static_cast<int>(shown.size())) return QString();
-      return text_of(exact_value_hint(exact_value(shown[col]))) + "\n" +
+    auto shown = std::make_shared<std::vector<int>>(cols, 0);
+    for (int i = 1; i <= rows; ++i) (*shown)[i] = problem.basis_vars[i];
+    for (int j = 1; j <= vars; ++j) (*shown)[rows + j] = problem.free_vars[j];
+    // Each column: the number of its variable over its value as a whole number, its tooltip the
+    // exact fraction and decimal. All are made when shown or read, from the certified values,
+    // which stay the last solve's until the next one fills the grid again.
+    const auto var_of = [shown](int col) {
+      return col >= 1 && col < static_cast<int>(shown->size()) ? (*shown)[col] : 0;
+    };
+    StringGrid3->set_row_texts(
+        0, [var_of](int col) { return var_of(col) == 0 ? QString() : tk::int_text(var_of(col)); });
+    StringGrid3->set_row_texts(1, [var_of](int col) {
+      return var_of(col) == 0 ? QString()
+                              : text_of(whole_number_text(certified_value(var_of(col))));
+    });
+    StringGrid3->set_row_hints(1, [var_of](int col) {
+      if (var_of(col) == 0) return QString();
+      return text_of(exact_value_hint(exact_value(var_of(col)))) + "\n" +
              QString::fromUtf8(kStepsHint);
     });
   }
   emit cells->headerDataChanged(Qt::Horizontal, 0, cols - 1);
   emit cells->dataChanged(cells->index(0, 0), cells->index(0, cols - 1));
-}
-
-void TForm1::show_variable(int col, int var) {
-  // The grid is filled only once a solve has ended at an optimum, whose values are certified.
-  StringGrid3->set_cell(col, 0, tk::int_text(var));
-  StringGrid3->set_cell(col, 1, text_of(whole_number_text(certified_value(var))));
 }

@@ -89,8 +89,6 @@ class TForm1 : public tk::TForm, private TEngineListener {
   void refresh() override;
 
   void set_results_visible(bool visible);
-  // Column `col` of the results grid: the number of variable `var` over its value.
-  void show_variable(int col, int var);
 
   TStepsWindow* steps_window_;
   QMenu* results_menu_;
