@@ -75,7 +75,9 @@ bool short_decimal(double v, TDecimal& d) {
   for (int k = 0; k < static_cast<int>(std::size(kExactPowersOfTen)); ++k) {
     const double scaled = size * kExactPowersOfTen[k];
     if (!(scaled < kTwo50)) return false;
-    const double digits = std::nearbyint(scaled);
+    // Rounded to the nearest integer, halves to even: below 2^52, adding 2^52 leaves no
+    // fraction, and taking it away again is exact.
+    const double digits = (scaled + 0x1p52) - 0x1p52;
     if (digits > 0 && digits / kExactPowersOfTen[k] == size) {
       d.negative = v < 0;
       d.digits = static_cast<std::uint64_t>(digits);
