@@ -20,7 +20,7 @@
 //   exact_results.h/.cpp     the certified values as rationals
 //   solve.cpp                solve: the loop, the certificate, the exact finish, the outcome
 // The judge itself (the certificates and their check, the exact finish, the exact linear
-// solver, when Bland's rule takes over in both methods) is the exact layer, in exact/.
+// solver, the anti-cycling rule of both methods) is the exact layer, in exact/.
 //
 // Tableau layout, with m = tab_rows and n = tab_vars:
 //   rows 1..m constraints, row m+1 the objective, row m+2 the first phase's objective;
