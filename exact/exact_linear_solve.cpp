@@ -54,6 +54,7 @@ TModularField make_field(std::uint64_t p) {
   f.montgomery = 0 - inverse;
   const std::uint64_t r = static_cast<std::uint64_t>((static_cast<UInt128>(1) << 64) % p);
   const std::uint64_t r_squared = static_cast<std::uint64_t>(static_cast<UInt128>(r) * r % p);
+  f.r_squared = r_squared;
   f.barrett = std::numeric_limits<std::uint64_t>::max() / p;
   // R^2 R^2 / R.
   const UInt128 t = static_cast<UInt128>(r_squared) * r_squared;
@@ -802,11 +803,14 @@ bool TExactLinearSolver::solve_by_determinant(bool transposed, const mpz_class* 
   solve_modulo(transposed);
   lifting_steps_ = 1;
   // det M = sign(P) * the product of U's stored pivots: the factors are those of M / R in
-  // Montgomery form, whose pivots are R times those of M / R.
-  std::uint64_t det = 1;
-  for (int j = 0; j < k; ++j) {
-    det = static_cast<std::uint64_t>(static_cast<UInt128>(det) * upper_t_[j * k + j] % p);
-  }
+  // Montgomery form, whose pivots are R times those of M / R. Montgomery products, each a
+  // factor 1/R, from R^k: R^(j+1) = R^j R^2 / R.
+  const TModularField& f = field_;
+  std::uint64_t det = multiply(f, f.r_squared, 1);  // R
+  for (int j = 1; j < k; ++j) det = multiply(f, det, f.r_squared);
+  for (int j = 0; j < k; ++j) det = multiply(f, det, upper_t_[j * k + j]);
+  // det R, so that one Montgomery product with x_j gives det x_j.
+  const std::uint64_t det_form = multiply(f, det, f.r_squared);
   // The permutation's sign from its cycles: each cycle of length c is c - 1 swaps.
   work_.assign(k, 0);
   bool odd = false;
@@ -827,7 +831,7 @@ bool TExactLinearSolver::solve_by_determinant(bool transposed, const mpz_class* 
   cramer_.resize(k);
   std::int64_t common = d < 0 ? -d : d;
   for (int j = 0; j < k; ++j) {
-    const auto n = static_cast<std::uint64_t>(static_cast<UInt128>(det) * solution_[j] % p);
+    const std::uint64_t n = multiply(f, det_form, solution_[j]);
     std::int64_t value = symmetric(odd && n != 0 ? p - n : n);
     if (d < 0) value = -value;
     cramer_[j] = value;

@@ -16,6 +16,7 @@ struct TModularField {
   std::uint64_t p_inverse = 0;   // p^-1 mod 2^64: exact division by p
   std::uint64_t montgomery = 0;  // -p^-1 mod 2^64
   std::uint64_t barrett = 0;     // floor((2^64 - 1) / p): residues of 64-bit integers
+  std::uint64_t r_squared = 0;   // 2^128 mod p: a plain residue into its Montgomery form
   std::uint64_t r_cubed = 0;     // 2^192 mod p: a plain inverse into a Montgomery one
 };
 
