@@ -15,6 +15,7 @@
 //   simplex_step.cpp         action1..action4 and chto_esli: one simplex step
 //   feasible_start.h/.cpp    equality rows and the first phase (a feasible basis or none)
 //   float_solve.cpp          the floating-point loop: a candidate basis and outcome
+//   shortest_decimal.h/.cpp  the shortest decimal of a stored double, as the user typed it
 //   exact_loading.h/.cpp     the stored problem read into exact rationals (exact/exact_problem.h)
 //   exact_judge.h/.cpp       the state's basis handed to the exact layer and its verdict back
 //   exact_results.h/.cpp     the certified values as rationals
