@@ -135,7 +135,7 @@ TPass TSolveSteps::recorded_pass(long k) const {
   pass.kind = step.kind;
   pass.entering_var = step.entering_var;
   pass.leaving_row = step.leaving_row;
-  pass.lexicographic = step.lexicographic;
+  pass.bland = step.bland;
   pass.exact = step.exact;
   pass.first_phase = step.kind == TStepKind::first_phase || step.kind == TStepKind::auxiliary_out;
   return pass;
@@ -168,7 +168,7 @@ std::optional<TSolveSteps::TShownPass> TSolveSteps::shown_pass(long k) {
   const TRecordedStep& step = steps_[k];
   pass.number = k + 1;
   pass.kind = step.kind;
-  pass.lexicographic = step.lexicographic;
+  pass.bland = step.bland;
   pass.exact = step.exact;
   TStepTableau& before = shown.tableau;
   // The pivot that starts the first phase is shown on the tableau with x0 already laid out.
@@ -186,7 +186,8 @@ std::optional<TSolveSteps::TShownPass> TSolveSteps::shown_pass(long k) {
     pass.leaving_var = before.basis[step.leaving_row];
     pass.pivot_element = before.at(step.leaving_row, step.entering_var);
   }
-  if (step.kind == TStepKind::first_phase || step.kind == TStepKind::second_phase) {
+  if ((step.kind == TStepKind::first_phase || step.kind == TStepKind::second_phase) &&
+      !step.bland) {
     pass.tied_lower_slots = tied_lower_slots(before, step.entering_var);
   }
   if (const TStepTableau* after = tableau(k + 1)) {

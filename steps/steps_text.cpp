@@ -137,20 +137,12 @@ std::string outcome_text(const TPass& pass, const TStepTableau& t) {
 
 std::string rule_text(const TPass& pass, const TStepTableau& before) {
   if (pass.end != TPassEnd::pivot) return "";
-  std::vector<std::string> rules;
-  if (!pass.tied_lower_slots.empty()) {
-    std::vector<std::string> names;
-    for (int v : pass.tied_lower_slots) names.push_back(variable_name(before, v));
-    names.push_back(variable_name(before, pass.entering_var));
-    rules.push_back("равные оценки у " + join(names, ", ") +
-                    ": выбран столбец, стоящий дальше в списке");
-  }
-  if (pass.lexicographic) {
-    rules.push_back(
-        "вырожденный шаг: из строк с нулевым отношением выбрана лексикографически "
-        "меньшая");
-  }
-  return join(rules, "; ");
+  if (pass.bland) return "правило Бланда (после вырожденных шагов)";
+  if (pass.tied_lower_slots.empty()) return "";
+  std::vector<std::string> names;
+  for (int v : pass.tied_lower_slots) names.push_back(variable_name(before, v));
+  names.push_back(variable_name(before, pass.entering_var));
+  return "равные оценки у " + join(names, ", ") + ": выбран столбец, стоящий дальше в списке";
 }
 
 // "−7/5·8 − 1/5·9": the sum of the products, each after the first with its own sign.
