@@ -1,14 +1,20 @@
 #include "engine/exact_loading.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <string_view>
 
 #include "engine/problem_state.h"
+#include "engine/shortest_decimal.h"
+#include "engine/vector_clones.h"
 
 mpq_class typed_value(double stored) {
   if (!std::isfinite(stored)) return 0;
@@ -77,70 +83,310 @@ void make_primitive(const std::vector<mpq_class>& values, std::vector<mpz_class>
   factor.canonicalize();
 }
 
-}  // namespace
+__extension__ typedef unsigned __int128 UWide;
 
-void load_exact_problem(TExactProblem& exact) { load_exact_problem(exact, problem); }
+constexpr std::uint64_t kPowersOfTen[] = {1ULL,
+                                          10ULL,
+                                          100ULL,
+                                          1000ULL,
+                                          10000ULL,
+                                          100000ULL,
+                                          1000000ULL,
+                                          10000000ULL,
+                                          100000000ULL,
+                                          1000000000ULL,
+                                          10000000000ULL,
+                                          100000000000ULL,
+                                          1000000000000ULL,
+                                          10000000000000ULL,
+                                          100000000000000ULL,
+                                          1000000000000000ULL,
+                                          10000000000000000ULL,
+                                          100000000000000000ULL,
+                                          1000000000000000000ULL};
 
-namespace {
+void set_power_of_ten(mpz_class& out, int k) {
+  if (k < static_cast<int>(std::size(kPowersOfTen))) {
+    out = static_cast<unsigned long>(kPowersOfTen[k]);
+  } else {
+    mpz_ui_pow_ui(out.get_mpz_t(), 10, static_cast<unsigned long>(k));
+  }
+}
+
+// One row's (or the costs') numbers as integers I_k = value_k 10^shift in 64-bit words, shift
+// chosen for the smallest exponent; false when one of them does not fit. The magnitudes stay
+// within kLargestWord.
+bool scaled_words(const TDecimal* numbers, int count, std::int64_t* integers, int& shift) {
+  int lowest = std::numeric_limits<int>::max();
+  for (int k = 0; k < count; ++k) {
+    if (numbers[k].digits != 0) lowest = std::min(lowest, numbers[k].exponent);
+  }
+  if (lowest == std::numeric_limits<int>::max()) lowest = 0;
+  shift = -lowest;
+  for (int k = 0; k < count; ++k) {
+    const TDecimal& d = numbers[k];
+    if (d.digits == 0) {
+      integers[k] = 0;
+      continue;
+    }
+    const int e = d.exponent - lowest;
+    if (e >= static_cast<int>(std::size(kPowersOfTen))) return false;
+    const UWide value = static_cast<UWide>(d.digits) * kPowersOfTen[e];
+    if (value > kLargestWord) return false;
+    integers[k] = d.negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+  }
+  return true;
+}
+
+std::uint64_t magnitude(std::int64_t v) {
+  return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+// z := v. Once z holds a limb, writing it costs less than GMP's call: the loader sets
+// thousands of small integers per solve.
+void set_word(mpz_class& z, std::int64_t v) {
+  const mpz_ptr n = z.get_mpz_t();
+  if (n->_mp_alloc < 1) return mpz_set_si(n, v);
+  n->_mp_d[0] = magnitude(v);
+  n->_mp_size = (v > 0) - (v < 0);
+}
+
+// The greatest common divisor of the magnitudes, 0 when all are 0; it is mostly 1 after a
+// few of them.
+std::uint64_t gcd_of(const std::int64_t* integers, int count) {
+  std::uint64_t divisor = 0;
+  for (int k = 0; k < count && divisor != 1; ++k)
+    divisor = std::gcd(divisor, magnitude(integers[k]));
+  return divisor;
+}
 
 // Doubles up to 2^53 in size hold every integer exactly, and the shortest decimal of an
 // integer-valued one is that integer: the typed grids' numbers skip the decimal text.
-constexpr double kExactIntegers = 9007199254740992.0;
 
-bool is_small_integer(double v) { return std::fabs(v) <= kExactIntegers && v == std::trunc(v); }
-
-// Stores the numbers of one row, made integral (see TExactProblem::row_factor), into
-// `integers` and its right-hand side into `rhs`.
-void store_row(const double* values, int count, mpz_class* integers, mpz_class& rhs,
-               mpq_class& factor) {
-  auto target = [&](int k) -> mpz_class& { return k == count - 1 ? rhs : integers[k]; };
-  if (std::all_of(values, values + count, is_small_integer)) {
-    long divisor = 0;
-    for (int k = 0; k < count; ++k) divisor = std::gcd(divisor, static_cast<long>(values[k]));
-    if (divisor == 0) divisor = 1;
-    for (int k = 0; k < count; ++k) target(k) = static_cast<long>(values[k]) / divisor;
-    factor = mpq_class(1, divisor);
-    return;
-  }
-  std::vector<mpq_class> rationals(count);
-  for (int k = 0; k < count; ++k) rationals[k] = typed_value(values[k]);
-  std::vector<mpz_class> scaled;
-  make_primitive(rationals, scaled, factor);
-  for (int k = 0; k < count; ++k) target(k) = scaled[k];
+std::uint64_t largest_magnitude(const std::int64_t* words, int count) {
+  std::uint64_t largest = 0;
+  for (int k = 0; k < count; ++k) largest = std::max(largest, magnitude(words[k]));
+  return largest;
 }
 
-// The costs, made integral by the least common multiple of their denominators.
-void store_costs(const double* values, int count, mpz_class* integers, mpz_class& factor) {
-  if (std::all_of(values, values + count, is_small_integer)) {
-    for (int k = 0; k < count; ++k) integers[k] = static_cast<long>(values[k]);
-    factor = 1;
+// True when every number is an integer of at most 2^52 in magnitude (a NaN is none), with the
+// largest magnitude. Without branches or calls, so that it vectorises: integers are the rule.
+// Below 2^52, adding and taking away 2^52 rounds a magnitude to an integer, and leaves it as it
+// is exactly when it is one; the bits of magnitudes order as the magnitudes do.
+VECTOR_CLONES
+bool all_small_integers(const double* values, int count, std::uint64_t& largest) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  long outside = 0;
+  std::int64_t top = 0;
+  for (int k = 0; k < count; ++k) {
+    const double magnitude = std::fabs(values[k]);
+    outside |= static_cast<long>(!(magnitude <= kTwo52)) |
+               static_cast<long>((magnitude + kTwo52) - kTwo52 != magnitude);
+    const auto bits = std::bit_cast<std::int64_t>(magnitude);
+    top = bits > top ? bits : top;
+  }
+  if (outside != 0) return false;
+  largest = static_cast<std::uint64_t>(std::bit_cast<double>(top));
+  return true;
+}
+
+// The numbers as 64-bit words when every one is an integer of at most 2^52, as typed integers
+// are, with their largest magnitude; false otherwise (the shortest decimals then decide).
+bool small_integers(const double* values, int count, std::int64_t* words, std::uint64_t& largest) {
+  if (!all_small_integers(values, count, largest)) return false;
+  for (int k = 0; k < count; ++k) words[k] = static_cast<std::int64_t>(values[k]);
+  return true;
+}
+
+// Row i's integers, given as words[0..n] (the coefficients, then b), into the problem: its
+// GMP integers and its word mirror.
+void put_row(TExactProblem& exact, int i, const std::int64_t* words, int n) {
+  mpz_class* integers = &exact.a[static_cast<size_t>(i) * n];
+  std::int64_t* mirror = &exact.word_a[static_cast<size_t>(i) * n];
+  for (int k = 0; k < n; ++k) {
+    mirror[k] = words[k];
+    set_word(integers[k], words[k]);
+  }
+  exact.word_b[i] = words[n];
+  set_word(exact.b[i], words[n]);
+}
+
+// What the loader keeps of one row between solves: the numbers it read and what they gave in
+// words.
+struct TRowMemory {
+  std::vector<double> numbers;  // the coefficients, then b
+  bool words = false;           // the integral row fits in words
+  std::uint64_t largest = 0;    // its largest magnitude
+};
+
+// The loader's memory for reload_exact_problem: the problem it last loaded into, row by row.
+struct TLoaderMemory {
+  const TExactProblem* target = nullptr;
+  int vars = -1;
+  std::vector<TRowMemory> rows;
+  TRowMemory costs;
+  std::vector<TDecimal> decimals;
+  std::vector<std::int64_t> integers;
+  std::vector<mpq_class> rationals;
+  std::vector<mpz_class> scaled;
+};
+
+TLoaderMemory memory;
+
+// Row i of `exact`, made integral (see TExactProblem::row_factor), from the stored numbers
+// values[0..count) (the coefficients, then b); its words and their size into `row`.
+void store_row(TExactProblem& exact, int i, const double* values, int count, TRowMemory& row) {
+  const int n = count - 1;
+  mpz_class* integers = &exact.a[static_cast<size_t>(i) * n];
+  mpq_class& factor = exact.row_factor[i];
+  std::int64_t* words = memory.integers.data();
+  int shift = 0;
+  bool fits = small_integers(values, count, words, row.largest);
+  if (!fits) {
+    for (int k = 0; k < count; ++k) memory.decimals[k] = shortest_decimal(values[k]);
+    fits = scaled_words(memory.decimals.data(), count, words, shift);
+    if (fits) row.largest = largest_magnitude(words, count);
+  }
+  row.words = fits;
+  if (fits) {
+    // I_k / g with g their greatest common divisor: factor 10^shift / g.
+    std::uint64_t divisor = gcd_of(words, count);
+    if (divisor > 1) {
+      for (int k = 0; k < count; ++k) words[k] /= static_cast<std::int64_t>(divisor);
+      row.largest /= divisor;
+    } else {
+      divisor = 1;
+    }
+    put_row(exact, i, words, n);
+    if (shift == 0 && divisor == 1) {
+      factor = 1;
+    } else {
+      set_power_of_ten(factor.get_num(), std::max(shift, 0));
+      set_power_of_ten(factor.get_den(), std::max(-shift, 0));
+      factor.get_den() *= static_cast<unsigned long>(divisor);
+      factor.canonicalize();
+    }
     return;
   }
-  std::vector<mpq_class> rationals(count);
-  for (int k = 0; k < count; ++k) rationals[k] = typed_value(values[k]);
-  std::vector<mpz_class> scaled;
-  make_integral(rationals, scaled, factor);
-  for (int k = 0; k < count; ++k) integers[k] = scaled[k];
+  auto target = [&](int k) -> mpz_class& { return k == n ? exact.b[i] : integers[k]; };
+  memory.rationals.resize(count);
+  for (int k = 0; k < count; ++k) memory.rationals[k] = rational_of(memory.decimals[k]);
+  make_primitive(memory.rationals, memory.scaled, factor);
+  // Large before the common divisor went, the integers may still be words.
+  row.words = true;
+  row.largest = 0;
+  for (int k = 0; k < count; ++k) {
+    target(k) = memory.scaled[k];
+    row.words = row.words && mpz_sizeinbase(memory.scaled[k].get_mpz_t(), 2) <= 62;
+    if (!row.words) continue;
+    words[k] = mpz_get_si(memory.scaled[k].get_mpz_t());
+    row.largest = std::max(row.largest, magnitude(words[k]));
+  }
+  if (row.words) put_row(exact, i, words, n);
+}
+
+// The costs, made integral by the least common multiple of their denominators: with
+// I_j = c_j 10^shift, that multiple is 10^shift / gcd(10^shift, I_1, ..., I_n).
+void store_costs(TExactProblem& exact, const double* values, int count, TRowMemory& costs) {
+  std::int64_t* words = memory.integers.data();
+  int shift = 0;
+  bool fits = small_integers(values, count, words, costs.largest);
+  if (!fits) {
+    for (int k = 0; k < count; ++k) memory.decimals[k] = shortest_decimal(values[k]);
+    fits = scaled_words(memory.decimals.data(), count, words, shift) && shift >= 0 &&
+           shift < static_cast<int>(std::size(kPowersOfTen));
+  }
+  costs.words = fits;
+  if (fits) {
+    const std::uint64_t power = kPowersOfTen[shift];
+    const std::uint64_t divisor = power == 1 ? 1 : std::gcd(gcd_of(words, count), power);
+    for (int k = 0; k < count; ++k) {
+      if (divisor != 1) words[k] /= static_cast<std::int64_t>(divisor);
+      set_word(exact.cost[k], words[k]);
+      exact.word_cost[k] = words[k];
+    }
+    costs.largest = largest_magnitude(words, count);
+    exact.cost_factor = static_cast<unsigned long>(power / divisor);
+    return;
+  }
+  memory.rationals.resize(count);
+  for (int k = 0; k < count; ++k) memory.rationals[k] = rational_of(memory.decimals[k]);
+  make_integral(memory.rationals, memory.scaled, exact.cost_factor);
+  costs.words = true;
+  costs.largest = 0;
+  for (int k = 0; k < count; ++k) {
+    exact.cost[k] = memory.scaled[k];
+    costs.words = costs.words && mpz_sizeinbase(memory.scaled[k].get_mpz_t(), 2) <= 62;
+    if (!costs.words) continue;
+    exact.word_cost[k] = mpz_get_si(memory.scaled[k].get_mpz_t());
+    costs.largest = std::max(costs.largest, magnitude(exact.word_cost[k]));
+  }
+}
+
+// Reads the numbers of `state` into `exact`; with `again`, only the rows and the costs whose
+// numbers differ from those of the last load into the same `exact`.
+void load(TExactProblem& exact, const TProblemState& state, bool again) {
+  const int m = state.tab_rows;
+  const int n = state.tab_vars;
+  again = again && memory.target == &exact && memory.vars == n && exact.vars == n;
+  if (!again) memory.rows.clear();
+  memory.target = &exact;
+  memory.vars = n;
+  exact.rows = m;
+  exact.vars = n;
+  exact.equality.resize(m);
+  exact.a.resize(static_cast<size_t>(m) * n);
+  exact.b.resize(m);
+  exact.row_factor.resize(m);
+  exact.cost.resize(n);
+  exact.word_a.resize(static_cast<size_t>(m) * n);
+  exact.word_a_by_columns.resize(static_cast<size_t>(m) * n);
+  exact.word_b.resize(m);
+  exact.word_cost.resize(n);
+  memory.rows.resize(m);
+  memory.decimals.resize(n + 1);
+  memory.integers.resize(n + 1);
+  bool words = true;
+  std::uint64_t largest = 0;
+  for (int i = 0; i < m; ++i) {
+    exact.equality[i] = state.equality_row[i + 1];
+    TRowMemory& row = memory.rows[i];
+    const double* a = state.a_matrix[i + 1] + 1;
+    const double b = state.b_vector[i + 1];
+    const bool same = row.numbers.size() == static_cast<size_t>(n + 1) &&
+                      std::equal(a, a + n, row.numbers.begin()) && row.numbers[n] == b;
+    if (!same) {
+      row.numbers.assign(a, a + n);
+      row.numbers.push_back(b);
+      store_row(exact, i, row.numbers.data(), n + 1, row);
+    }
+    words = words && row.words;
+    largest = std::max(largest, row.largest);
+  }
+  if (words) {
+    for (int i = 0; i < m; ++i) {
+      for (int j = 0; j < n; ++j) {
+        exact.word_a_by_columns[static_cast<size_t>(j) * m + i] =
+            exact.word_a[static_cast<size_t>(i) * n + j];
+      }
+    }
+  }
+  const double* c = state.c_vector + 1;
+  if (!again || !std::equal(c, c + n, memory.costs.numbers.begin(), memory.costs.numbers.end())) {
+    memory.costs.numbers.assign(c, c + n);
+    store_costs(exact, c, n, memory.costs);
+  }
+  exact.words = words && memory.costs.words;
+  exact.largest_word = std::max(largest, memory.costs.largest);
+  find_column_factors(exact);
 }
 
 }  // namespace
 
 void load_exact_problem(TExactProblem& exact, const TProblemState& state) {
-  const int m = state.tab_rows;
-  const int n = state.tab_vars;
-  exact.rows = m;
-  exact.vars = n;
-  exact.equality.assign(m, false);
-  exact.a.resize(static_cast<size_t>(m) * n);
-  exact.b.resize(m);
-  exact.row_factor.resize(m);
-  double row[MaxDim + 1];
-  for (int i = 0; i < m; ++i) {
-    exact.equality[i] = state.equality_row[i + 1];
-    std::copy(state.a_matrix[i + 1] + 1, state.a_matrix[i + 1] + n + 1, row);
-    row[n] = state.b_vector[i + 1];
-    store_row(row, n + 1, &exact.a[static_cast<size_t>(i) * n], exact.b[i], exact.row_factor[i]);
-  }
-  exact.cost.resize(n);
-  store_costs(state.c_vector + 1, n, exact.cost.data(), exact.cost_factor);
+  load(exact, state, /*again=*/false);
 }
+
+void load_exact_problem(TExactProblem& exact) { load(exact, problem, /*again=*/false); }
+
+void reload_exact_problem(TExactProblem& exact) { load(exact, problem, /*again=*/true); }

@@ -17,3 +17,7 @@ struct TProblemState;
 void load_exact_problem(TExactProblem& exact, const TProblemState& state);
 // The same for the program's problem.
 void load_exact_problem(TExactProblem& exact);
+// The same into the `exact` of the last reload, reading again only the rows and the costs whose
+// stored numbers have changed since (a what-if solve reads its new row alone). Only for a
+// problem that nothing else writes: the solves' own, in exact_results.
+void reload_exact_problem(TExactProblem& exact);

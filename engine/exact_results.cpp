@@ -7,9 +7,12 @@ void clear_exact_results() {
   exact_results.certificate.outcome = TOutcome::pending;
 }
 
-mpq_class exact_value(int v) {
+mpq_class exact_value(int v) { return certified_value(v); }
+
+const mpq_class& certified_value(int v) {
+  static const mpq_class zero;
   if (!exact_results.available || v < 1 || v >= static_cast<int>(exact_results.values.size())) {
-    return 0;
+    return zero;
   }
   return exact_results.values[v];
 }

@@ -17,8 +17,10 @@ struct TExactResults {
   mpq_class z;  // z at the certified point
   // values[v]: variable v (1..n+m) at the certified point; slacks of the rows as stored.
   std::vector<mpq_class> values;
-  // The certificate of the outcome, as it passed its check.
+  // The certificate of the outcome, as it passed its check, and what the check computed of its
+  // point.
   TCertificate certificate;
+  TPointProducts products;
 };
 
 // The results of the last solve. The next solve reuses their storage.
@@ -29,3 +31,5 @@ void clear_exact_results();
 
 // The exact value of variable v of the last solve, or 0 when there is none.
 mpq_class exact_value(int v);
+// The same without a copy: valid until the next solve.
+const mpq_class& certified_value(int v);

@@ -15,12 +15,13 @@
 //   simplex_step.cpp         action1..action4 and chto_esli: one simplex step
 //   feasible_start.h/.cpp    equality rows and the first phase (a feasible basis or none)
 //   float_solve.cpp          the floating-point loop: a candidate basis and outcome
+//   shortest_decimal.h/.cpp  the shortest decimal of a stored double, as the user typed it
 //   exact_loading.h/.cpp     the stored problem read into exact rationals (exact/exact_problem.h)
 //   exact_judge.h/.cpp       the state's basis handed to the exact layer and its verdict back
 //   exact_results.h/.cpp     the certified values as rationals
 //   solve.cpp                solve: the loop, the certificate, the exact finish, the outcome
 // The judge itself (the certificates and their check, the exact finish, the exact linear
-// solver, when Bland's rule takes over in both methods) is the exact layer, in exact/.
+// solver, the anti-cycling rule of both methods) is the exact layer, in exact/.
 //
 // Tableau layout, with m = tab_rows and n = tab_vars:
 //   rows 1..m constraints, row m+1 the objective, row m+2 the first phase's objective;

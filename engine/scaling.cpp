@@ -12,8 +12,10 @@
 
 namespace {
 
-// Exponents are kept within this range, so that a ratio of two scales stays a finite double.
-constexpr int kExponentLimit = 300;
+// Exponents are kept within this range, so that a ratio of two scales stays a finite double
+// (below 2^1021): wide enough for rows and columns typed 1e150 apart each way, whose entries
+// reach from 1e-300 to 1e300.
+constexpr int kExponentLimit = 510;
 
 // Problems whose nonzero numbers all lie in [2^kPlainLowest, 2^(kPlainSpread+1)) keep their
 // plain tableau: the integers up to 8191, say.
@@ -72,7 +74,8 @@ bool plain_numbers(int m, int n) {
 }
 
 // Multiplies every entry by the scale of its column over the scale of its row's basic
-// variable (direction 1), or the other way round (direction -1).
+// variable (direction 1), or the other way round (direction -1): by the ratio, a finite power
+// of 2, so that no product on the way leaves the double range.
 void rescale(int m, int n, int direction) {
   const auto& scale = solve_work.var_scale;
   const int rhs = n + m + 1;
@@ -80,10 +83,10 @@ void rescale(int m, int n, int direction) {
     double* row = problem.tableau[i];
     const double basic = scale[problem.basis_vars[i]];
     if (direction > 0) {
-      for (int v = 1; v < rhs; ++v) row[v] = row[v] * scale[v] / basic;
+      for (int v = 1; v < rhs; ++v) row[v] = row[v] * (scale[v] / basic);
       row[rhs] /= basic;
     } else {
-      for (int v = 1; v < rhs; ++v) row[v] = row[v] / scale[v] * basic;
+      for (int v = 1; v < rhs; ++v) row[v] = row[v] * (basic / scale[v]);
       row[rhs] *= basic;
     }
   }

@@ -10,29 +10,48 @@
 
 namespace {
 
+// q := num / den (den > 0), in lowest terms; zeros and whole numbers need no division.
+void set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& den) {
+  if (sgn(num) == 0) {
+    q = 0;
+    return;
+  }
+  q.get_num() = num;
+  q.get_den() = den;
+  if (den != 1) q.canonicalize();
+}
+
 // The certified values: x from the certificate's point, each slack from its stored row
-// (b_i - a_i.x, over the row's integral factor), z = c.x.
-void record_exact_results(const TExactProblem& p, const TCertificate& cert) {
+// (b_i - a_i.x, over the row's integral factor) and z = c.x, both as the check computed them.
+void record_exact_results(const TExactProblem& p, const TCertificate& cert,
+                          const TPointProducts& products) {
   const int n = p.vars;
   const int m = p.rows;
-  exact_results.values.assign(n + m + 1, 0);
-  exact_results.z = 0;
+  exact_results.values.resize(n + m + 1);
   exact_results.available = cert.outcome != TOutcome::infeasible;
-  if (!exact_results.available) return;
-  const TRationalVector& x = cert.x;
-  for (int j = 0; j < n; ++j) exact_results.values[j + 1] = x.at(j);
-  mpz_class sum;
-  for (int i = 0; i < m; ++i) {
-    sum = p.b[i] * x.denominator;
-    for (int j = 0; j < n; ++j) sum -= p.at(i, j) * x.numerators[j];
-    mpq_class slack(sum, x.denominator);
-    slack.canonicalize();
-    exact_results.values[n + i + 1] = slack / p.row_factor[i];
+  if (!exact_results.available) {
+    for (mpq_class& value : exact_results.values) value = 0;
+    exact_results.z = 0;
+    return;
   }
-  sum = 0;
-  for (int j = 0; j < n; ++j) sum += p.cost[j] * x.numerators[j];
-  exact_results.z = mpq_class(sum, p.cost_factor * x.denominator);
-  exact_results.z.canonicalize();
+  exact_results.values[0] = 0;
+  const TRationalVector& x = cert.x;
+  for (int j = 0; j < n; ++j)
+    set_quotient(exact_results.values[j + 1], x.numerators[j], x.denominator);
+  thread_local mpz_class num, den;
+  for (int i = 0; i < m; ++i) {
+    const mpq_class& factor = p.row_factor[i];
+    mpq_class& slack = exact_results.values[n + i + 1];
+    if (factor == 1) {
+      set_quotient(slack, products.row_slacks[i], x.denominator);
+    } else {
+      mpz_mul(num.get_mpz_t(), products.row_slacks[i].get_mpz_t(), factor.get_den_mpz_t());
+      mpz_mul(den.get_mpz_t(), x.denominator.get_mpz_t(), factor.get_num_mpz_t());
+      set_quotient(slack, num, den);
+    }
+  }
+  mpz_mul(den.get_mpz_t(), p.cost_factor.get_mpz_t(), x.denominator.get_mpz_t());
+  set_quotient(exact_results.z, products.cost, den);
   for (int v = 1; v <= n + m; ++v) problem.x_values[v] = nearest_double(exact_results.values[v]);
   problem.z_value = nearest_double(exact_results.z);
 }
@@ -50,12 +69,15 @@ void drop_x0_from_lists() {
 // The loop's candidate if its certificate holds, else the exact finish's outcome.
 void settle_outcome() {
   TExactProblem& exact = exact_results.problem;
-  load_exact_problem(exact);
+  reload_exact_problem(exact);
   TCertificate& certificate = exact_results.certificate;
-  if (!certificate_of_state_basis(exact, certificate) || !certificate_holds(exact, certificate)) {
+  TPointProducts& products = exact_results.products;
+  if (!certificate_of_state_basis(exact, certificate) ||
+      !certificate_holds(exact, certificate, &products)) {
     solve_work.exact_finish_used = true;
     exact_finish_from_state(exact);
-    if (!certificate_of_state_basis(exact, certificate) || !certificate_holds(exact, certificate)) {
+    if (!certificate_of_state_basis(exact, certificate) ||
+        !certificate_holds(exact, certificate, &products)) {
       // The exact method ends in a basis that proves its outcome; an unproven one is never
       // shown.
       std::fputs("simplex: the exact method's certificate failed its check\n", stderr);
@@ -64,15 +86,17 @@ void settle_outcome() {
   }
   drop_x0_from_lists();
   problem.outcome = certificate.outcome;
-  record_exact_results(exact, certificate);
+  record_exact_results(exact, certificate, products);
 }
 
 // The outcome's actions, in the method's order once it is certain.
 void announce_outcome() {
   switch (problem.outcome) {
     case TOutcome::optimum: {
-      const mpq_class whole(mpz_class(whole_number_text(exact_results.z)));
-      notify_solution_found(nearest_double(whole));
+      const mpz_class whole = nearest_whole_number(exact_results.z);
+      notify_solution_found(mpz_sizeinbase(whole.get_mpz_t(), 2) <= 53
+                                ? whole.get_d()
+                                : nearest_double(mpq_class(whole)));
       problem.solution_found = true;
       chto_esli();
       break;

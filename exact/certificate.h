@@ -40,5 +40,14 @@ struct TCertificate {
   TRationalVector y;    // optimum: the row multipliers; infeasible: the Farkas multipliers
 };
 
-// True when the certificate proves its outcome for `exact`.
-bool certificate_holds(const TExactProblem& exact, const TCertificate& certificate);
+// What the check of a point works out on the way, kept for the results: each row's slack
+// b_i.d - a_i.x and c.x in the integral costs, both over the point's denominator d.
+struct TPointProducts {
+  std::vector<mpz_class> row_slacks;
+  mpz_class cost;
+};
+
+// True when the certificate proves its outcome for `exact`. With `products`, the check of an
+// optimum's or an unbounded outcome's point also leaves there what it computed of that point.
+bool certificate_holds(const TExactProblem& exact, const TCertificate& certificate,
+                       TPointProducts* products = nullptr);

@@ -69,7 +69,18 @@ class ExactMethod {
   // whose slack is not basic, and factors the square system between them.
   bool factor() {
     systems_.split(n_, m_, basis_.data());
-    return systems_.factor([this](int i, int v) { return entry(i, v); });
+    return systems_.factor([this](int i, int v) { return entry(i, v); },
+                           [this](int v) -> const mpz_class* {
+                             return v <= n_ && !p_.column_factor.empty() ? &p_.column_factor[v - 1]
+                                                                         : nullptr;
+                           });
+  }
+
+  // The basis's system for rhs_, B.u = rhs_ or B^T.u = rhs_.
+  void solve_rhs(bool transposed, Shared& part) {
+    systems_.solve(transposed, [this](int a) -> const mpz_class& { return rhs_[a]; });
+    part.num = systems_.solution();
+    part.den = systems_.denominator();
   }
 
   // B^-1 times v's column (v = 0: b), by position.
@@ -80,7 +91,7 @@ class ExactMethod {
     rhs_.resize(k);
     for (int a = 0; a < k; ++a) rhs_[a] = entry(tight[a], v);
     Shared part;
-    systems_.solve(rhs_.data(), false, part.num, part.den);
+    solve_rhs(false, part);
     out.den = part.den;
     out.num.assign(m_ + 1, 0);
     for (int a = 0; a < k; ++a) out.num[structural[a]] = part.num[a];
@@ -101,7 +112,7 @@ class ExactMethod {
     rhs_.resize(k);
     for (int a = 0; a < k; ++a) rhs_[a] = cost(systems_.structural_vars()[a]);
     Shared part;
-    systems_.solve(rhs_.data(), true, part.num, part.den);
+    solve_rhs(true, part);
     y.den = part.den;
     y.num.assign(m_, 0);
     for (int a = 0; a < k; ++a) y.num[tight[a]] = part.num[a];
@@ -246,7 +257,7 @@ class ExactMethod {
       const int i = basis_[r] - n_ - 1;
       rhs_.resize(k);
       for (int a = 0; a < k; ++a) rhs_[a] = entry(i, basis_[structural[a]]);
-      systems_.solve(rhs_.data(), true, part.num, part.den);
+      solve_rhs(true, part);
       u.den = part.den;
       u.num[i] = part.den;
       for (int a = 0; a < k; ++a) u.num[tight[a]] = -part.num[a];
@@ -256,7 +267,7 @@ class ExactMethod {
     const int b =
         static_cast<int>(std::find(structural.begin(), structural.end(), r) - structural.begin());
     rhs_[b] = 1;
-    systems_.solve(rhs_.data(), true, part.num, part.den);
+    solve_rhs(true, part);
     u.den = part.den;
     for (int a = 0; a < k; ++a) u.num[tight[a]] = part.num[a];
   }

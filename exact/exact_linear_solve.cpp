@@ -31,6 +31,9 @@ constexpr std::uint64_t kPrimes[] = {(1ULL << 57) - 13, (1ULL << 57) - 25, (1ULL
                                      (1ULL << 57) - 61};
 // log2 of each prime, from below, so that step counts round up.
 constexpr double kPrimeBits = 56.99;
+// Hadamard's bound below 2^55 keeps every value of Cramer's rule below p / 2, with a margin for
+// the rounding of the bound's logarithms.
+constexpr double kDeterminantBits = 55;
 // A loose attempt takes d X_j mod p^K for a numerator when it lies 2^32 below p^K, and as n / e
 // with an e of at most 2^8 (over all entries) when n does: a value that is no such fraction
 // passes with odds of 2^-31, or 2^-23 (and then the integer check rejects the answer).
@@ -51,6 +54,7 @@ TModularField make_field(std::uint64_t p) {
   f.montgomery = 0 - inverse;
   const std::uint64_t r = static_cast<std::uint64_t>((static_cast<UInt128>(1) << 64) % p);
   const std::uint64_t r_squared = static_cast<std::uint64_t>(static_cast<UInt128>(r) * r % p);
+  f.r_squared = r_squared;
   f.barrett = std::numeric_limits<std::uint64_t>::max() / p;
   // R^2 R^2 / R.
   const UInt128 t = static_cast<UInt128>(r_squared) * r_squared;
@@ -405,8 +409,29 @@ bool TExactLinearSolver::factor(int k, const mpz_class* entries) {
   k_ = 0;
   if (k < 1 || k > kMaxOrder) return false;
   k_ = k;
-  seed_ = 1;
   read_entries(entries);
+  return factor_read_entries();
+}
+
+bool TExactLinearSolver::factor(int k, const std::int64_t* entries) {
+  k_ = 0;
+  if (k < 1 || k > kMaxOrder) return false;
+  k_ = k;
+  const std::size_t n = static_cast<std::size_t>(k) * k;
+  small_.assign(entries, entries + n);
+  float_made_ = false;
+  small_entries_ = true;
+  index_small_entries();
+  return factor_read_entries();
+}
+
+bool TExactLinearSolver::factor_read_entries() {
+  seed_ = 1;
+  if (small_entries_) {
+    // (r - A x) / p stays below k * max|a| * p / (p - 1) + |r| / p: in 64 bits when this holds.
+    wide_residuals_ = static_cast<UInt128>(largest_entry_) * k_ >= static_cast<UInt128>(1) << 62;
+    big_ready_ = false;
+  }
   for (std::uint64_t p : kPrimes) {
     if (factor_modulo(p)) return true;
   }
@@ -418,9 +443,7 @@ void TExactLinearSolver::read_entries(const mpz_class* entries) {
   float_made_ = false;
   small_entries_ = read_small_entries(entries);
   if (small_entries_) {
-    // (r - A x) / p stays below k * max|a| * p / (p - 1) + |r| / p: in 64 bits when this holds.
-    wide_residuals_ = static_cast<UInt128>(largest_entry_) * k_ >= static_cast<UInt128>(1) << 62;
-    big_ready_ = false;
+    index_small_entries();
   } else {
     big_.resize(static_cast<std::size_t>(k_) * k_);
     std::copy(entries, entries + big_.size(), big_.begin());
@@ -429,21 +452,26 @@ void TExactLinearSolver::read_entries(const mpz_class* entries) {
   }
 }
 
-// The entries as 64-bit integers, by rows and by columns, with their largest magnitude and the
-// norms (squares of 64-bit integers stay far inside the range of doubles; their products are
-// rescaled, so that two logarithms per direction suffice). False at the first entry that does
-// not fit.
+// The entries as 64-bit integers, by rows. False at the first entry that does not fit.
 bool TExactLinearSolver::read_small_entries(const mpz_class* entries) {
-  const int k = k_;
-  const std::size_t n = static_cast<std::size_t>(k) * k;
+  const std::size_t n = static_cast<std::size_t>(k_) * k_;
   small_.resize(n);
-  small_t_.resize(n);
-  // First the entries alone, a short loop whose loads of limbs can overlap.
-  std::uint64_t largest = 0;
+  // The entries alone, a short loop whose loads of limbs can overlap.
   for (std::size_t e = 0; e < n; ++e) {
     if (!read_int64(entries[e], small_[e])) return false;
-    largest = std::max(largest, magnitude(small_[e]));
   }
+  return true;
+}
+
+// The 64-bit entries by columns too, with their largest magnitude and the norms (squares of
+// 64-bit integers stay far inside the range of doubles; their products are rescaled, so that
+// two logarithms per direction suffice).
+void TExactLinearSolver::index_small_entries() {
+  const int k = k_;
+  const std::size_t n = static_cast<std::size_t>(k) * k;
+  small_t_.resize(n);
+  std::uint64_t largest = 0;
+  for (std::size_t e = 0; e < n; ++e) largest = std::max(largest, magnitude(small_[e]));
   largest_entry_ = largest;
   float_work_.assign(k, 0.0);
   double* columns = float_work_.data();
@@ -473,7 +501,6 @@ bool TExactLinearSolver::read_small_entries(const mpz_class* entries) {
   for (int j = 0; j < k; ++j) product_of_columns.add(columns[j]);
   rows.result(row_norms_log2_, smallest_row_norm_log2_);
   product_of_columns.result(column_norms_log2_, smallest_column_norm_log2_);
-  return true;
 }
 
 // Entries as mantissa 2^exponent; each norm scaled by the largest power of two in its line.
@@ -643,11 +670,22 @@ const mpz_class& TExactLinearSolver::big_entry(int i, int j, bool transposed) co
                     : big_[static_cast<std::size_t>(i) * k_ + j];
 }
 
+bool TExactLinearSolver::solve(const std::int64_t* rhs, bool transposed,
+                               std::vector<mpz_class>& numerators, mpz_class& denominator) {
+  rhs_words_.resize(k_);
+  for (int i = 0; i < k_; ++i) mpz_set_si(rhs_words_[i].get_mpz_t(), rhs[i]);
+  return solve(rhs_words_.data(), transposed, numerators, denominator);
+}
+
 bool TExactLinearSolver::solve(const mpz_class* rhs, bool transposed,
                                std::vector<mpz_class>& numerators, mpz_class& denominator) {
   lifting_steps_ = 0;
   if (k_ == 0) return false;
   const bool small_path = read_rhs(rhs);
+  if (small_path && hadamard_log2(transposed) <= kDeterminantBits &&
+      solve_by_determinant(transposed, rhs, numerators, denominator)) {
+    return true;
+  }
   const int bound = lifting_bound(transposed);
   // A seed from an earlier solve usually holds the whole denominator: then an attempt needs
   // p^K only above the numerators, and one that comes too early fails at its first entry.
@@ -722,9 +760,9 @@ bool TExactLinearSolver::read_rhs(const mpz_class* rhs) {
   return small;
 }
 
-// Steps after which p^K exceeds twice the square of Hadamard's bound on the numerators and
-// the denominator (Cramer's rule), with a margin: then the reconstruction is unique.
-int TExactLinearSolver::lifting_bound(bool transposed) const {
+// log2 of Hadamard's bound on |det M| and on the numerators det M x_j of Cramer's rule, the
+// larger of the two.
+double TExactLinearSolver::hadamard_log2(bool transposed) const {
   long top = std::numeric_limits<long>::min();
   for (int i = 0; i < k_; ++i) {
     if (float_rhs_[i] != 0) top = std::max(top, rhs_exponent_[i]);
@@ -742,8 +780,78 @@ int TExactLinearSolver::lifting_bound(bool transposed) const {
                                  : column_norms_log2_ - smallest_column_norm_log2_);
   }
   const double det_log2 = std::min(row_norms_log2_, column_norms_log2_);
-  const double bits = 2 * std::max({det_log2, numerator_log2, 0.0}) + 8;
+  return std::max({det_log2, numerator_log2, 0.0});
+}
+
+// Steps after which p^K exceeds twice the square of Hadamard's bound on the numerators and
+// the denominator (Cramer's rule), with a margin: then the reconstruction is unique.
+int TExactLinearSolver::lifting_bound(bool transposed) const {
+  const double bits = 2 * hadamard_log2(transposed) + 8;
   return static_cast<int>(std::ceil(bits / kPrimeBits)) + 1;
+}
+
+// Where Hadamard's bound keeps det M and every det M x_j below p / 2, they are their residues
+// modulo p taken between -p/2 and p/2: det M from the factors' pivots, det M x_j from x mod p,
+// with no lifting. The answer, reduced to lowest terms, is verified like any other, in 128-bit
+// integers, which hold every sum of its check.
+bool TExactLinearSolver::solve_by_determinant(bool transposed, const mpz_class* rhs,
+                                              std::vector<mpz_class>& numerators,
+                                              mpz_class& denominator) {
+  const int k = k_;
+  const std::uint64_t p = field_.p;
+  start_residual(rhs, /*small_path=*/true);
+  solve_modulo(transposed);
+  lifting_steps_ = 1;
+  // det M = sign(P) * the product of U's stored pivots: the factors are those of M / R in
+  // Montgomery form, whose pivots are R times those of M / R. Montgomery products, each a
+  // factor 1/R, from R^k: R^(j+1) = R^j R^2 / R.
+  const TModularField& f = field_;
+  std::uint64_t det = multiply(f, f.r_squared, 1);  // R
+  for (int j = 1; j < k; ++j) det = multiply(f, det, f.r_squared);
+  for (int j = 0; j < k; ++j) det = multiply(f, det, upper_t_[j * k + j]);
+  // det R, so that one Montgomery product with x_j gives det x_j.
+  const std::uint64_t det_form = multiply(f, det, f.r_squared);
+  // The permutation's sign from its cycles: each cycle of length c is c - 1 swaps.
+  work_.assign(k, 0);
+  bool odd = false;
+  for (int i = 0; i < k; ++i) {
+    if (work_[i] != 0) continue;
+    for (int t = i; work_[t] == 0; t = row_of_[t]) {
+      work_[t] = 1;
+      odd = !odd;
+    }
+    odd = !odd;
+  }
+  const auto symmetric = [p](std::uint64_t r) {
+    return r > p / 2 ? -static_cast<std::int64_t>(p - r) : static_cast<std::int64_t>(r);
+  };
+  std::int64_t d = symmetric(odd && det != 0 ? p - det : det);
+  if (d == 0) return false;
+  numerators.resize(k);
+  cramer_.resize(k);
+  std::int64_t common = d < 0 ? -d : d;
+  for (int j = 0; j < k; ++j) {
+    const std::uint64_t n = multiply(f, det_form, solution_[j]);
+    std::int64_t value = symmetric(odd && n != 0 ? p - n : n);
+    if (d < 0) value = -value;
+    cramer_[j] = value;
+    common = std::gcd(common, value < 0 ? -value : value);
+  }
+  if (d < 0) d = -d;
+  d /= common;
+  for (int j = 0; j < k; ++j) cramer_[j] /= common;
+  // M num = d rhs, row by row in 128 bits: k |entry| |num| + d |rhs| < 2^7 2^63 2^56 + 2^119.
+  const std::int64_t* a = (transposed ? small_t_ : small_).data();
+  for (int i = 0; i < k; ++i) {
+    const std::int64_t* row = a + static_cast<std::size_t>(i) * k;
+    Int128 sum = -static_cast<Int128>(d) * rhs_small_[i];
+    for (int j = 0; j < k; ++j) sum += static_cast<Int128>(row[j]) * cramer_[j];
+    if (sum != 0) return false;
+  }
+  for (int j = 0; j < k; ++j) mpz_set_si(numerators[j].get_mpz_t(), cramer_[j]);
+  mpz_set_si(denominator.get_mpz_t(), d);
+  mpz_lcm(seed_.get_mpz_t(), seed_.get_mpz_t(), denominator.get_mpz_t());
+  return true;
 }
 
 // Steps after which the reconstruction should succeed if the denominator is the determinant:

@@ -16,6 +16,7 @@ struct TModularField {
   std::uint64_t p_inverse = 0;   // p^-1 mod 2^64: exact division by p
   std::uint64_t montgomery = 0;  // -p^-1 mod 2^64
   std::uint64_t barrett = 0;     // floor((2^64 - 1) / p): residues of 64-bit integers
+  std::uint64_t r_squared = 0;   // 2^128 mod p: a plain residue into its Montgomery form
   std::uint64_t r_cubed = 0;     // 2^192 mod p: a plain inverse into a Montgomery one
 };
 
@@ -32,11 +33,16 @@ class TExactLinearSolver {
   // factors it. False when it is singular modulo every prime tried (then solve must not be
   // called), or k is outside 1..kMaxOrder.
   bool factor(int k, const mpz_class* entries);
+  // The same for entries that are 64-bit words (|entry| < 2^63).
+  bool factor(int k, const std::int64_t* entries);
   // Solves M x = rhs, or M^T x = rhs when transposed, for an integer rhs of length k:
   // x[j] = numerators[j] / denominator, denominator > 0, gcd(denominator, all numerators) = 1.
   // Verified exactly before it returns. False only if no solution verified within the bound
   // (M singular after all).
   bool solve(const mpz_class* rhs, bool transposed, std::vector<mpz_class>& numerators,
+             mpz_class& denominator);
+  // The same for a right-hand side of 64-bit words.
+  bool solve(const std::int64_t* rhs, bool transposed, std::vector<mpz_class>& numerators,
              mpz_class& denominator);
 
   // The prime of the factors: the first of the list under which no pivot vanished.
@@ -47,8 +53,10 @@ class TExactLinearSolver {
  private:
   __extension__ typedef __int128 TWide;
 
+  bool factor_read_entries();
   void read_entries(const mpz_class* entries);
   bool read_small_entries(const mpz_class* entries);
+  void index_small_entries();
   void norms_of_big_entries();
   long largest_exponent(std::size_t first, std::size_t stride) const;
   void make_float_factors();
@@ -58,7 +66,10 @@ class TExactLinearSolver {
   const mpz_class& big_entry(int i, int j, bool transposed) const;
 
   bool read_rhs(const mpz_class* rhs);
+  double hadamard_log2(bool transposed) const;
   int lifting_bound(bool transposed) const;
+  bool solve_by_determinant(bool transposed, const mpz_class* rhs,
+                            std::vector<mpz_class>& numerators, mpz_class& denominator);
   int predicted_steps(bool transposed, int bound);
   void start_residual(const mpz_class* rhs, bool small_path);
   void solve_modulo(bool transposed);
@@ -137,6 +148,8 @@ class TExactLinearSolver {
 
   // One solve.
   std::vector<std::int64_t> rhs_small_;
+  std::vector<std::int64_t> cramer_;  // det M x_j, by the determinant
+  std::vector<mpz_class> rhs_words_;  // a right-hand side of words, for the paths that take GMP's
   std::vector<std::int64_t> residual_;
   std::vector<TWide> residual_wide_;
   std::vector<mpz_class> residual_big_;

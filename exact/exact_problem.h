@@ -4,6 +4,7 @@
 
 #include <gmpxx.h>
 
+#include <cstdint>
 #include <vector>
 
 // Rows i = 0..rows-1 and variables j = 0..vars-1 (row i is the state's row i+1, variable j is
@@ -24,6 +25,18 @@ struct TExactProblem {
   std::vector<mpz_class> cost;
   mpz_class cost_factor;
 
+  // The same integers a, b and cost as 64-bit words, when every one of them lies within
+  // +-kLargestWord (`words`, set by mirror_in_words): what most problems have, and what the
+  // check and the certificates then compute with, in machine words. a by rows and by columns.
+  bool words = false;
+  std::uint64_t largest_word = 0;  // the largest magnitude among them
+  std::vector<std::int64_t> word_a, word_a_by_columns, word_b, word_cost;
+
+  // Column j's greatest common divisor (positive; 1 for a column of zeros), where some is not
+  // 1 and the integers are not words (find_column_factors): a column typed 1e300 times larger
+  // than another is as small as it once it is divided out. Empty: every factor is 1.
+  std::vector<mpz_class> column_factor;
+
   const mpz_class& at(int i, int j) const { return a[static_cast<size_t>(i) * vars + j]; }
   mpq_class stored_a(int i, int j) const { return mpq_class(at(i, j)) / row_factor[i]; }
   mpq_class stored_b(int i) const { return mpq_class(b[i]) / row_factor[i]; }
@@ -33,3 +46,13 @@ struct TExactProblem {
     return c;
   }
 };
+
+// Words up to 2^62 - 1: a sum of two of them, or one negated, is still a word.
+inline constexpr std::uint64_t kLargestWord = (std::uint64_t{1} << 62) - 1;
+
+// Fills the word mirror of `p` from a, b and cost, or clears `words` when some integer does
+// not fit. Whoever changes a, b or cost calls it again (the loader does).
+void mirror_in_words(TExactProblem& p);
+
+// Works out column_factor from a, for a problem whose integers are not words.
+void find_column_factors(TExactProblem& p);

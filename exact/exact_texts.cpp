@@ -9,9 +9,11 @@ namespace {
 
 // n / d rounded to the nearest integer, halves to the even neighbour (d > 0).
 mpz_class round_half_even(const mpz_class& n, const mpz_class& d) {
-  mpz_class floor, remainder;
+  mpz_class floor;
+  thread_local mpz_class remainder;
   mpz_fdiv_qr(floor.get_mpz_t(), remainder.get_mpz_t(), n.get_mpz_t(), d.get_mpz_t());
-  const int side = cmp(2 * remainder, d);
+  mpz_mul_2exp(remainder.get_mpz_t(), remainder.get_mpz_t(), 1);
+  const int side = cmp(remainder, d);
   if (side > 0 || (side == 0 && mpz_odd_p(floor.get_mpz_t()))) floor += 1;
   return floor;
 }
@@ -64,8 +66,31 @@ constexpr size_t kLongestFraction = 40;
 
 }  // namespace
 
+mpz_class nearest_whole_number(const mpq_class& value) {
+  const mpz_srcptr num = value.get_num_mpz_t();
+  const mpz_srcptr den = value.get_den_mpz_t();
+  constexpr mp_limb_t kWord = mp_limb_t{1} << 62;
+  if (mpz_size(num) <= 1 && mpz_getlimbn(num, 0) < kWord && mpz_getlimbn(den, 0) < kWord &&
+      mpz_size(den) == 1) {
+    // In words: the floor and twice the remainder against the denominator.
+    const auto n = static_cast<long>(mpz_getlimbn(num, 0)) * mpz_sgn(num);
+    const auto d = static_cast<long>(mpz_getlimbn(den, 0));
+    long floor = n / d;
+    long remainder = n % d;
+    if (remainder < 0) {
+      floor -= 1;
+      remainder += d;
+    }
+    const long twice = 2 * remainder;
+    if (twice > d || (twice == d && floor % 2 != 0)) floor += 1;
+    return mpz_class(floor);
+  }
+  return round_half_even(value.get_num(), value.get_den());
+}
+
 std::string whole_number_text(const mpq_class& value) {
-  return round_half_even(value.get_num(), value.get_den()).get_str();
+  if (value.get_den() == 1) return value.get_num().get_str();  // zeros above all
+  return nearest_whole_number(value).get_str();
 }
 
 std::string fraction_text(const mpq_class& value) {
@@ -167,9 +192,16 @@ double nearest_normal_double(const mpz_class& n, const mpz_class& d) {
 }  // namespace
 
 double nearest_double(const mpq_class& value) {
-  // Whole numbers below 2^53, zeros above all, are doubles as they stand.
-  if (value.get_den() == 1 && mpz_sizeinbase(value.get_num_mpz_t(), 2) <= 53) {
-    return value.get_num().get_d();
+  // Numerators and denominators below 2^53, zeros above all, are doubles as they stand, and
+  // the division of two doubles rounds to the nearest, halves to even.
+  const mpz_srcptr num = value.get_num_mpz_t();
+  const mpz_srcptr den = value.get_den_mpz_t();
+  constexpr mp_limb_t kExact = mp_limb_t{1} << 53;
+  if (mpz_size(num) <= 1 && mpz_getlimbn(num, 0) <= kExact && mpz_size(den) == 1 &&
+      mpz_getlimbn(den, 0) <= kExact) {
+    const double magnitude =
+        static_cast<double>(mpz_getlimbn(num, 0)) / static_cast<double>(mpz_getlimbn(den, 0));
+    return mpz_sgn(num) < 0 ? -magnitude : magnitude;
   }
   const long size = static_cast<long>(mpz_sizeinbase(value.get_num_mpz_t(), 2)) -
                     static_cast<long>(mpz_sizeinbase(value.get_den_mpz_t(), 2));

@@ -6,8 +6,10 @@
 
 #include <string>
 
-// The exact value rounded to the nearest whole number, an exact half to the even neighbour,
-// in decimal digits with a leading "-" when negative; any size.
+// The exact value rounded to the nearest whole number, an exact half to the even neighbour.
+mpz_class nearest_whole_number(const mpq_class& value);
+
+// That whole number in decimal digits with a leading "-" when negative; any size.
 std::string whole_number_text(const mpq_class& value);
 
 // "-25/2", "3": the fraction in lowest terms.

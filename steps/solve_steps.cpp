@@ -31,12 +31,13 @@ mpq_class stored_column_entry(const TExactProblem& p, int v, int i) {
 
 void TSolveSteps::take_last_solve() {
   outcome_ = problem.outcome;
-  exact_ = exact_results.problem;
-  certificate_ = exact_results.certificate;
+  rows_ = exact_results.problem.rows;
+  vars_ = exact_results.problem.vars;
+  exact_taken_ = false;
   steps_.assign(solve_record.steps, solve_record.steps + solve_record.count);
   total_ = solve_record.total;
-  const int m = exact_.rows;
-  const int n = exact_.vars;
+  const int m = rows_;
+  const int n = vars_;
   final_basis_.assign(problem.basis_vars, problem.basis_vars + m + 1);
   final_free_vars_.assign(problem.free_vars, problem.free_vars + n + 1);
   greater_equal_.assign(m + 1, false);
@@ -47,11 +48,18 @@ void TSolveSteps::take_last_solve() {
   for (int i = 1; i <= m; ++i) x0_weight_[i] = solve_record.x0_weight[i];
 
   checkpoints_.clear();
-  checkpoints_.emplace(0, starting_tableau(exact_));
   cursor_pass_ = -1;
   final_.reset();
   final_done_ = false;
   final_from_basis_ = false;
+}
+
+void TSolveSteps::take_exact() const {
+  if (exact_taken_) return;
+  exact_ = exact_results.problem;
+  certificate_ = exact_results.certificate;
+  checkpoints_.emplace(0, starting_tableau(exact_));
+  exact_taken_ = true;
 }
 
 bool TSolveSteps::shows_every_pass() const {
@@ -96,6 +104,7 @@ long TSolveSteps::next_restart(long k) const {
 }
 
 const TStepTableau* TSolveSteps::tableau(long k) {
+  take_exact();
   if (k < 0 || k >= pass_count() || k > static_cast<long>(steps_.size())) return nullptr;
   const auto checkpoint = std::prev(checkpoints_.upper_bound(k));
   if (cursor_pass_ < 0 || cursor_pass_ > k || cursor_pass_ < checkpoint->first) {
@@ -168,6 +177,7 @@ void TSolveSteps::compare_with_rules(const TRecordedStep& step, const TStepTable
 }
 
 std::optional<TSolveSteps::TShownPass> TSolveSteps::shown_pass(long k) {
+  take_exact();
   if (k < 0 || k >= pass_count()) return std::nullopt;
   const bool last = k == pass_count() - 1;
   const TStepTableau* t = last ? final_tableau() : tableau(k);
@@ -263,6 +273,7 @@ TPass TSolveSteps::last_pass(const TStepTableau& t) const {
 }
 
 const TStepTableau* TSolveSteps::final_tableau() {
+  take_exact();
   if (!final_done_) {
     final_done_ = true;
     const TStepTableau* replayed = shows_every_pass() ? tableau(pass_count() - 1) : nullptr;
@@ -277,6 +288,7 @@ const TStepTableau* TSolveSteps::final_tableau() {
 }
 
 std::optional<TStepTableau> TSolveSteps::final_tableau_from_basis() const {
+  take_exact();
   const int m = rows();
   const int n = vars();
   const int x0 = n + m + 2;

@@ -61,18 +61,26 @@ struct TPass {
 class TSolveSteps {
  public:
   // Takes a copy of what the last solve left: the problem as it read it, the certificate, the
-  // recorded pivots, the final lists and which rows were typed ">=".
+  // recorded pivots, the final lists and which rows were typed ">=". The problem and the
+  // certificate, which no data entry changes, are copied when first asked for: most solves
+  // never open the steps, and the copy of a large problem costs more than its certificate.
   void take_last_solve();
 
   bool empty() const { return outcome_ == TOutcome::pending; }
   TOutcome outcome() const { return outcome_; }
-  const TExactProblem& exact_problem() const { return exact_; }
-  const TCertificate& certificate() const { return certificate_; }
+  const TExactProblem& exact_problem() const {
+    take_exact();
+    return exact_;
+  }
+  const TCertificate& certificate() const {
+    take_exact();
+    return certificate_;
+  }
   bool greater_equal(int row) const { return greater_equal_[row]; }
   // Row `row` is a what-if constraint, not one of the entry grid's.
   bool what_if_row(int row) const { return row > typed_rows_; }
-  int rows() const { return exact_.rows; }
-  int vars() const { return exact_.vars; }
+  int rows() const { return rows_; }
+  int vars() const { return vars_; }
 
   // Every recorded step is a pass, and the pass that found the outcome one more.
   long pass_count() const { return total_ + 1; }
@@ -117,9 +125,16 @@ class TSolveSteps {
   // The step after k that starts the exact method again, or -1.
   long next_restart(long k) const;
 
+  // The last solve's problem and certificate from exact_results, which hold them until the
+  // next solve, with the replay's starting tableau.
+  void take_exact() const;
+
   TOutcome outcome_ = TOutcome::pending;
-  TExactProblem exact_;
-  TCertificate certificate_;
+  int rows_ = 0;
+  int vars_ = 0;
+  mutable bool exact_taken_ = false;
+  mutable TExactProblem exact_;
+  mutable TCertificate certificate_;
   std::vector<TRecordedStep> steps_;
   long total_ = 0;
   std::vector<int> final_basis_;
@@ -130,7 +145,7 @@ class TSolveSteps {
 
   // The replay: a cursor and a checkpoint every kCheckpointEvery passes.
   static constexpr long kCheckpointEvery = 32;
-  std::map<long, TStepTableau> checkpoints_;
+  mutable std::map<long, TStepTableau> checkpoints_;
   TStepTableau cursor_;
   long cursor_pass_ = -1;
   std::optional<TStepTableau> final_;

@@ -10,6 +10,27 @@
 
 namespace tk {
 
+// A cell of the grid, which asks the grid for the texts made only when they are read: a row's
+// texts (set_row_texts) and, in the header, the name of its text in its tooltip.
+class TStringGrid::TCellItem : public QTableWidgetItem {
+ public:
+  TCellItem(const TStringGrid* grid, int col, int row) : grid_(grid), col_(col), row_(row) {}
+
+  QVariant data(int role) const override {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      if (const QString* text = grid_->row_text(col_, row_)) return *text;
+    } else if (role == Qt::ToolTipRole && row_ == 0 && grid_->header_name_) {
+      return grid_->header_name_(data(Qt::DisplayRole).toString());
+    }
+    return QTableWidgetItem::data(role);
+  }
+
+ private:
+  const TStringGrid* grid_;
+  int col_;
+  int row_;
+};
+
 TStringGrid::TStringGrid(QWidget* parent, int left, int top, int width, int height, int col_count,
                          int row_count)
     : QTableWidget(parent) {
@@ -51,12 +72,22 @@ void TStringGrid::set_cell(int col, int row, const QString& text) {
   QTableWidgetItem* it = item_for_writing(col, row);
   if (!it) return;
   it->setText(text);
-  if (row == 0 && header_name_) it->setToolTip(header_name_(text));
 }
 
 QString TStringGrid::cell_hint(int col, int row) const {
   const QTableWidgetItem* it = row == 0 ? nullptr : item(row - 1, col);
-  return it ? it->toolTip() : QString();
+  QString hint = it ? it->toolTip() : QString();
+  if (!hint.isEmpty() || row == 0 || col < 0 || col >= columnCount()) return hint;
+  const auto hints = row_hints_.find(row);
+  return hints != row_hints_.end() && hints->second ? hints->second(col) : hint;
+}
+
+void TStringGrid::set_row_hints(int row, std::function<QString(int col)> hint) {
+  if (hint) {
+    row_hints_[row] = std::move(hint);
+  } else {
+    row_hints_.erase(row);
+  }
 }
 
 void TStringGrid::set_cell_hint(int col, int row, const QString& hint) {
@@ -91,7 +122,7 @@ void TStringGrid::set_col_count(int count) {
   setColumnCount(std::max(count, 0));
   // A column without a header item would show its number in the header.
   for (int col = old_count; col < count; ++col) {
-    setHorizontalHeaderItem(col, new QTableWidgetItem());
+    setHorizontalHeaderItem(col, new TCellItem(this, col, 0));
   }
 }
 
@@ -122,10 +153,36 @@ QTableWidgetItem* TStringGrid::item_for_writing(int col, int row) {
   if (row == 0) return horizontalHeaderItem(col);
   QTableWidgetItem* it = item(row - 1, col);
   if (!it) {
-    it = new QTableWidgetItem();
+    it = new TCellItem(this, col, row);
     setItem(row - 1, col, it);
   }
   return it;
+}
+
+void TStringGrid::set_row_texts(int row, std::function<QString(int col)> text) {
+  if (!text) {
+    row_texts_.erase(row);
+    return;
+  }
+  TRowTexts& texts = row_texts_[row];
+  texts.text = std::move(text);
+  texts.made.assign(columnCount(), QString());
+  texts.known.assign(columnCount(), 0);
+  // Every cell of the row has an item that asks for its text.
+  for (int col = 0; col < columnCount(); ++col) item_for_writing(col, row);
+}
+
+const QString* TStringGrid::row_text(int col, int row) const {
+  const auto texts = row_texts_.find(row);
+  if (texts == row_texts_.end() || col < 0 || col >= static_cast<int>(texts->second.known.size())) {
+    return nullptr;
+  }
+  const TRowTexts& t = texts->second;
+  if (t.known[col] == 0) {
+    t.made[col] = t.text(col);
+    t.known[col] = 1;
+  }
+  return &t.made[col];
 }
 
 QModelIndex TStringGrid::first_cell() const { return model()->index(0, 0); }

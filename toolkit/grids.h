@@ -24,6 +24,8 @@
 #include <QString>
 #include <QTableWidget>
 #include <functional>
+#include <map>
+#include <vector>
 
 class QMenu;
 
@@ -40,18 +42,26 @@ class TStringGrid : public QTableWidget {
               int row_count);
 
   QString cell(int col, int row) const;
-  // In the header row, also names the column in the header's tooltip (name_headers_by).
+  // A header cell's tooltip names its text (name_headers_by).
   void set_cell(int col, int row, const QString& text);
 
-  // The tooltip of a cell below the header, as set.
+  // The tooltip of a cell below the header, as set, or as the row's hints give it.
   QString cell_hint(int col, int row) const;
   void set_cell_hint(int col, int row, const QString& hint);
+  // The texts of the cells of `row` (0: the header) as `text(col)` gives them, each made when
+  // it is first shown or read, in place of the texts set: for a row of many cells rewritten at
+  // once, of which a few are in view. Nothing: the cells' own texts again.
+  void set_row_texts(int row, std::function<QString(int col)> text);
+  // The hints of the cells of `row` (below the header) whose hint is not set, worked out by
+  // `hint(col)` only when one is asked for: for texts that cost more to make than their
+  // cells, of which a user reads a few. Nothing for no hints.
+  void set_row_hints(int row, std::function<QString(int col)> hint);
   // The tooltip shown over a cell: its whole text when its column is too narrow for it, and
   // its hint (below that text, if both).
   QString shown_tooltip(int col, int row) const;
 
-  // From now on each header text written is named in its tooltip by `name` (no tooltip where
-  // it gives an empty text).
+  // From now on each header text is named in its tooltip by `name` (no tooltip where it gives
+  // an empty text), whenever the tooltip is asked for.
   void name_headers_by(std::function<QString(const QString& header)> name);
   // The tooltip of a header cell.
   QString header_hint(int col) const;
@@ -118,7 +128,20 @@ class TStringGrid : public QTableWidget {
   friend class TCellDelegate;
   void tell_edited();
 
+  class TCellItem;
+  // The text of a cell of a row with texts of its own, made now if it was not yet; nullptr
+  // for a row without them.
+  const QString* row_text(int col, int row) const;
+
+  struct TRowTexts {
+    std::function<QString(int col)> text;
+    mutable std::vector<QString> made;
+    mutable std::vector<char> known;
+  };
+
   std::function<QString(const QString&)> header_name_;
+  std::map<int, std::function<QString(int col)>> row_hints_;
+  std::map<int, TRowTexts> row_texts_;
   // The column where moving along a row with Tab began, to which Enter returns.
   int tab_start_col_ = 0;
   bool moving_by_tab_ = false;

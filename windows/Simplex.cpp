@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QSignalBlocker>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -77,9 +78,10 @@ TForm1::TForm1() : tk::TForm(QStringLiteral("Simplex"), 536, 472) {
   StringGrid1->setAccessibleName(QStringLiteral("Ограничения"));
   StringGrid2->setAccessibleName(QStringLiteral("Целевая функция"));
   StringGrid3->setAccessibleName(QStringLiteral("Результаты"));
-  // Each number in the results' header named as the variable of the problem being solved.
-  StringGrid3->name_headers_by([](const QString& number) {
-    return variable_name(number, problem.tab_vars, problem.tab_rows);
+  // Each number in the results' header named as the variable of the problem solved (the
+  // counts of the solve that filled the grid: the settings may change them afterwards).
+  StringGrid3->name_headers_by([this](const QString& number) {
+    return variable_name(number, results_vars_, results_rows_);
   });
   // Tab goes through the window as it reads: the two entry grids, the commands from left to
   // right, the results.
@@ -301,25 +303,34 @@ void TForm1::refresh() {
   const int vars = problem.tab_vars;
   const int cols = rows + vars + 1;
   StringGrid3->set_col_count(cols);
+  results_vars_ = problem.tab_vars;
+  results_rows_ = problem.tab_rows;
   QAbstractItemModel* cells = StringGrid3->model();
   {
     // The view hears of all cells at once: one relayout of the header, not one per column.
     const QSignalBlocker quiet(cells);
-    StringGrid3->set_cell(0, 0, QString());
-    StringGrid3->set_cell(0, 1, QString());
     StringGrid3->set_cell_hint(0, 1, QString());
-    for (int i = 1; i <= rows; ++i) show_variable(i, problem.basis_vars[i]);
-    for (int j = 1; j <= vars; ++j) show_variable(rows + j, problem.free_vars[j]);
+    auto shown = std::make_shared<std::vector<int>>(cols, 0);
+    for (int i = 1; i <= rows; ++i) (*shown)[i] = problem.basis_vars[i];
+    for (int j = 1; j <= vars; ++j) (*shown)[rows + j] = problem.free_vars[j];
+    // Each column: the number of its variable over its value as a whole number, its tooltip the
+    // exact fraction and decimal. All are made when shown or read, from the certified values,
+    // which stay the last solve's until the next one fills the grid again.
+    const auto var_of = [shown](int col) {
+      return col >= 1 && col < static_cast<int>(shown->size()) ? (*shown)[col] : 0;
+    };
+    StringGrid3->set_row_texts(
+        0, [var_of](int col) { return var_of(col) == 0 ? QString() : tk::int_text(var_of(col)); });
+    StringGrid3->set_row_texts(1, [var_of](int col) {
+      return var_of(col) == 0 ? QString()
+                              : text_of(whole_number_text(certified_value(var_of(col))));
+    });
+    StringGrid3->set_row_hints(1, [var_of](int col) {
+      if (var_of(col) == 0) return QString();
+      return text_of(exact_value_hint(exact_value(var_of(col)))) + "\n" +
+             QString::fromUtf8(kStepsHint);
+    });
   }
   emit cells->headerDataChanged(Qt::Horizontal, 0, cols - 1);
   emit cells->dataChanged(cells->index(0, 0), cells->index(0, cols - 1));
-}
-
-void TForm1::show_variable(int col, int var) {
-  // The grid is filled only once a solve has ended at an optimum, whose values are certified.
-  StringGrid3->set_cell(col, 0, tk::int_text(var));
-  const mpq_class value = exact_value(var);
-  StringGrid3->set_cell(col, 1, text_of(whole_number_text(value)));
-  StringGrid3->set_cell_hint(
-      col, 1, text_of(exact_value_hint(value)) + "\n" + QString::fromUtf8(kStepsHint));
 }

@@ -110,6 +110,9 @@ class TForm1 : public tk::TForm, private TEngineListener {
   TStepsWindow* steps_window_;
   QMenu* results_menu_;
   TPracticeWindow* practice_window_;
+  // The counts of the solve whose results the grid shows, which name its header's numbers.
+  int results_vars_ = 0;
+  int results_rows_ = 0;
   TSituation situation_ = TSituation::started;
 };
 

@@ -1,7 +1,8 @@
 // Time of one certified solve against GLPK's exact path, on the same problems, and the
-// floating-point loop alone beside them. Both sides end with an answer proven in rational
-// arithmetic: ours checks the loop's basis with an exact certificate and finishes exactly only
-// where it fails; GLPK runs its floating-point simplex and then glp_exact from its basis.
+// floating-point loop alone and GLPK's floating-point glp_simplex alone beside them. Both sides end
+// with an answer proven in rational arithmetic: ours checks the loop's basis with an exact
+// certificate and finishes exactly only where it fails; GLPK runs its floating-point simplex and
+// then glp_exact from its basis.
 //
 // The sets (A the constraint coefficients, b the right-hand sides, c the costs; every set's
 // problems are drawn from fixed seeds, and each is kept only when GLPK's path solves it):
@@ -36,8 +37,8 @@
 // (z too, within a relative 1e-9, where both reach an optimum). A disagreement ends the
 // program, except on the hard set, where it is printed and the problem stays.
 //
-// What is timed, problem by problem, the three solves in turn on the same problem and then
-// the next problem (in each of the six orders twice, since a solve goes faster right after
+// What is timed, problem by problem, the four solves in turn on the same problem and then
+// the next problem (the order changing every round, since a solve goes faster right after
 // another of ours on the same problem and slower first on a problem), twelve rounds, in one
 // process pinned to one core where the system allows it:
 //   certified: vvod_dop + solve on a problem loaded beforehand (loading is not timed: the
@@ -51,9 +52,12 @@
 //         1e300 and 1e-300 rows) or leaves the problem unsolved, GLP_SF_EQ is used, then no
 //         scaling; the problem's label names the fallback. glp_std_basis, untimed, puts the
 //         slack basis back before every timed call, so each starts cold as ours does.
+//   GLPK float: glp_simplex alone on the same problem, so scaled, from the slack basis: what
+//         GLPK's answer costs without its proof.
 // The table gives, per set, the minimum and the median over its problems of each problem's
-// best time over the rounds, the ratio of the medians (certified / GLPK), and the worst ratio
-// of one problem's best times; under the hard set a line per problem. The heap columns are
+// best time over the rounds, the ratio of the medians (certified / GLPK's exact path), the
+// worst ratio of one problem's best times, and the ratios of the medians certified / GLPK float
+// and certified / loop; under the hard set a line per problem. The heap columns are
 // the largest over the set's problems of how far the bytes in use rose during one solve (the
 // first, untimed, on each problem): GMP's limbs and operator new's bytes. The engine keeps
 // some buffers between solves, which a later solve then needs no more; the 32-bit set is
@@ -138,6 +142,16 @@ double GlpkSeconds(glp_prob* glpk) {
   glp_std_basis(glpk);
   auto start = std::chrono::steady_clock::now();
   int code = GlpkExactPath(glpk);
+  auto stop = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(code);
+  return std::chrono::duration<double>(stop - start).count();
+}
+
+double GlpkFloatSeconds(glp_prob* glpk) {
+  static const glp_smcp parameters = QuietSimplexParameters();
+  glp_std_basis(glpk);
+  auto start = std::chrono::steady_clock::now();
+  int code = glp_simplex(glpk, &parameters);
   auto stop = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(code);
   return std::chrono::duration<double>(stop - start).count();
@@ -346,7 +360,7 @@ LpProblem NearlyParallelRows(std::uint64_t seed, double spread) {
 // Sets, their checks and their measurements.
 
 struct Samples {
-  std::vector<double> certified, float_loop, glpk;  // seconds, one per round
+  std::vector<double> certified, float_loop, glpk, glpk_float;  // seconds, one per round
 };
 
 struct BenchProblem {
@@ -482,12 +496,12 @@ std::vector<BenchSet> MakeSets() {
   return sets;
 }
 
-// One round: each problem solved by the three in turn (0 certified, 1 float loop, 2 GLPK) before
-// the next problem, in the round's order of the six.
+// One round: each problem solved by the four in turn (0 certified, 1 float loop, 2 GLPK's exact
+// path, 3 GLPK float) before the next problem, in the round's order.
 void TimeRound(benchmark::State& state, BenchSet& set, int round) {
   double certified_total = 0, float_total = 0, glpk_total = 0;
   for (BenchProblem& entry : set.problems) {
-    for (int solver : SolverOrder(3, round)) {
+    for (int solver : SolverOrder(4, round)) {
       switch (solver) {
         case 0:
           entry.samples.certified.push_back(SecondsOf(solve, entry.lp));
@@ -497,9 +511,12 @@ void TimeRound(benchmark::State& state, BenchSet& set, int round) {
           entry.samples.float_loop.push_back(SecondsOf(FloatLoop, entry.lp));
           float_total += entry.samples.float_loop.back();
           break;
-        default:
+        case 2:
           entry.samples.glpk.push_back(GlpkSeconds(entry.glpk.get()));
           glpk_total += entry.samples.glpk.back();
+          break;
+        default:
+          entry.samples.glpk_float.push_back(GlpkFloatSeconds(entry.glpk.get()));
           break;
       }
     }
@@ -524,6 +541,7 @@ struct TableRow {
   std::size_t count = 0;  // problems of the set, or rounds of one problem
   double certified_min = 0, certified_median = 0, float_min = 0, float_median = 0;
   double glpk_min = 0, glpk_median = 0;
+  double glpk_float_median = 0;
   double worst_ratio = 0;
   std::string worst_label;
   HeapReading ours_heap;
@@ -532,7 +550,7 @@ struct TableRow {
 
 // Over the set's problems, each by its best time of the rounds; the heap the largest.
 TableRow SetRow(const BenchSet& set) {
-  std::vector<double> certified, float_loop, glpk;
+  std::vector<double> certified, float_loop, glpk, glpk_float;
   TableRow row;
   row.name = set.name;
   row.count = set.problems.size();
@@ -540,6 +558,7 @@ TableRow SetRow(const BenchSet& set) {
     certified.push_back(Minimum(entry.samples.certified));
     float_loop.push_back(Minimum(entry.samples.float_loop));
     glpk.push_back(Minimum(entry.samples.glpk));
+    glpk_float.push_back(Minimum(entry.samples.glpk_float));
     if (double ratio = certified.back() / glpk.back(); ratio > row.worst_ratio) {
       row.worst_ratio = ratio;
       row.worst_label = entry.label;
@@ -554,6 +573,7 @@ TableRow SetRow(const BenchSet& set) {
   row.float_median = Median(float_loop);
   row.glpk_min = Minimum(glpk);
   row.glpk_median = Median(glpk);
+  row.glpk_float_median = Median(glpk_float);
   return row;
 }
 
@@ -569,6 +589,7 @@ TableRow ProblemRow(const BenchProblem& entry) {
   row.float_median = Median(samples.float_loop);
   row.glpk_min = Minimum(samples.glpk);
   row.glpk_median = Median(samples.glpk);
+  row.glpk_float_median = Median(samples.glpk_float);
   row.worst_ratio = row.certified_min / row.glpk_min;
   row.ours_heap = entry.ours_heap;
   row.glpk_gmp = entry.glpk_heap.gmp;
@@ -577,24 +598,29 @@ TableRow ProblemRow(const BenchProblem& entry) {
 
 void PrintRow(const TableRow& row) {
   std::printf(
-      "%-44s %3zu | %9.1f %9.1f | %9.1f %9.1f | %9.1f %9.1f | %7.3f %7.3f %-34s | %8.1f %8.1f "
-      "%8.1f\n",
+      "%-44s %3zu | %9.1f %9.1f | %9.1f %9.1f | %9.1f %9.1f | %7.3f %7.3f %-34s | %9.1f %7.3f "
+      "%6.2f | %8.1f %8.1f %8.1f\n",
       row.name.c_str(), row.count, row.certified_min * 1e6, row.certified_median * 1e6,
       row.float_min * 1e6, row.float_median * 1e6, row.glpk_min * 1e6, row.glpk_median * 1e6,
       row.certified_median / row.glpk_median, row.worst_ratio, row.worst_label.c_str(),
-      row.ours_heap.gmp / 1024.0, row.ours_heap.operator_new / 1024.0, row.glpk_gmp / 1024.0);
+      row.glpk_float_median * 1e6, row.certified_median / row.glpk_float_median,
+      row.certified_median / row.float_median, row.ours_heap.gmp / 1024.0,
+      row.ours_heap.operator_new / 1024.0, row.glpk_gmp / 1024.0);
 }
 
 void PrintTable(const std::vector<BenchSet>& sets) {
   std::printf(
       "\nTimes in microseconds. A set's line: each problem by its best time of the rounds, the"
       "\nminimum and median of those over the set; 'worst' the largest certified / GLPK of one"
-      "\nproblem's best times. Under the hard set one line per problem: minimum and median over"
+      "\nproblem's best times; 'GLPKf' glp_simplex alone, 'c/Gf' certified / GLPKf and 'c/l'"
+      "\ncertified / loop of the medians. Under the hard set one line per problem: minimum and "
+      "median over"
       "\nits rounds. Heap in KiB of one solve, the largest of the set: GMP's limbs and operator"
       "\nnew's bytes.\n");
-  std::printf("%-44s %3s | %9s %9s | %9s %9s | %9s %9s | %7s %7s %-34s | %8s %8s %8s\n", "set", "n",
-              "cert min", "cert med", "loop min", "loop med", "GLPK min", "GLPK med", "med c/G",
-              "worst", "(worst problem)", "GMP ours", "new ours", "GMP GLPK");
+  std::printf(
+      "%-44s %3s | %9s %9s | %9s %9s | %9s %9s | %7s %7s %-34s | %9s %7s %6s | %8s %8s %8s\n",
+      "set", "n", "cert min", "cert med", "loop min", "loop med", "GLPK min", "GLPK med", "med c/G",
+      "worst", "(worst problem)", "GLPKf med", "c/Gf", "c/l", "GMP ours", "new ours", "GMP GLPK");
   for (const BenchSet& set : sets) {
     if (set.problems.empty() || set.problems.front().samples.certified.empty()) continue;
     PrintRow(SetRow(set));

@@ -210,6 +210,41 @@ TEST_P(ExactLinearSolveRandom, AgreesWithRationalElimination) {
   }
 }
 
+// The same systems through the overloads for 64-bit words, where matrix and rhs fit: the same
+// answers as from GMP's integers.
+TEST_P(ExactLinearSolveRandom, WordsGiveTheSameAnswers) {
+  const TCase& c = GetParam();
+  TRandom random(2000u + static_cast<unsigned>(c.k) * 7u + static_cast<unsigned>(c.matrix));
+  TExactLinearSolver integers, words;
+  const auto as_words = [](const std::vector<mpz_class>& values, std::vector<std::int64_t>& out) {
+    out.clear();
+    for (const mpz_class& value : values) {
+      if (!value.fits_slong_p()) return false;
+      out.push_back(value.get_si());
+    }
+    return true;
+  };
+  for (int trial = 0; trial < c.trials; ++trial) {
+    const TSystem m = random_nonsingular(random, c.k, c.matrix);
+    std::vector<std::int64_t> matrix;
+    if (!as_words(m.matrix, matrix)) return;
+    ASSERT_TRUE(integers.factor(c.k, m.matrix.data()));
+    ASSERT_TRUE(words.factor(c.k, matrix.data()));
+    for (bool transposed : {false, true, false}) {
+      SCOPED_TRACE(testing::Message() << "trial " << trial << (transposed ? " transposed" : ""));
+      const std::vector<mpz_class> rhs = random_rhs(random, m, transposed, c.rhs);
+      std::vector<std::int64_t> rhs_words;
+      if (!as_words(rhs, rhs_words)) continue;
+      std::vector<mpz_class> expected, got;
+      mpz_class expected_denominator, got_denominator;
+      ASSERT_TRUE(integers.solve(rhs.data(), transposed, expected, expected_denominator));
+      ASSERT_TRUE(words.solve(rhs_words.data(), transposed, got, got_denominator));
+      EXPECT_EQ(got, expected);
+      EXPECT_EQ(got_denominator, expected_denominator);
+    }
+  }
+}
+
 using E = TEntries;
 const TCase kCases[] = {
     {1, E::kDigits, E::kDigits, 20},

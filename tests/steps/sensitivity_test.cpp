@@ -371,12 +371,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, AgainstGlpk, testing::Range(1, 9),
 // --- exactly, by the judge ---------------------------------------------------------------------
 
 // The problem with row i's (0-based) stored b set to `b`: the row scaled again to integers.
+// The word mirror and the column factors follow a, b and cost, as the loader keeps them.
+void refresh_mirrors(TExactProblem& p) {
+  mirror_in_words(p);
+  find_column_factors(p);
+}
+
 TExactProblem WithStoredB(TExactProblem p, int i, const mpq_class& b) {
   const mpq_class scaled = b * p.row_factor[i];
   const mpz_class d = scaled.get_den();
   for (int j = 0; j < p.vars; ++j) p.a[static_cast<size_t>(i) * p.vars + j] *= d;
   p.b[i] = scaled.get_num();
   p.row_factor[i] *= d;
+  refresh_mirrors(p);
   return p;
 }
 
@@ -387,6 +394,7 @@ TExactProblem WithCost(TExactProblem p, int j, const mpq_class& c) {
   for (mpz_class& cost : p.cost) cost *= d;
   p.cost[j] = scaled.get_num();
   p.cost_factor *= d;
+  refresh_mirrors(p);
   return p;
 }
 

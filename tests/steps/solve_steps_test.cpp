@@ -526,6 +526,30 @@ TEST(ExactValues, AreInLowestTermsFromTheProblemToTheSummary) {
   }
 }
 
+// The steps are those of the solve taken, whatever is entered before they are looked at: the
+// problem and its certificate come from that solve's results, which only the next solve
+// replaces.
+TEST(StepsOfALaterLook, AreThoseOfTheSolveTakenAfterAnotherProblemIsEntered) {
+  const LpProblem example{2,      2,        {{1, 2}, {3, 1}},
+                          {8, 9}, {-2, -3}, {RowSense::less_equal, RowSense::less_equal}};
+  SolveWithEngine(example);
+  TSolveSteps steps;
+  steps.take_last_solve();
+  LoadIntoEngine({1, 3, {{5, 6, 7}}, {1}, {1, 1, 1}, {RowSense::greater_equal}});
+  vvod_dop();
+  EXPECT_EQ(steps.rows(), 2);
+  EXPECT_EQ(steps.vars(), 2);
+  ASSERT_EQ(steps.exact_problem().rows, 2);
+  const TStepTableau* start = steps.tableau(0);
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->at(1, 2), 2);
+  EXPECT_EQ(start->at(2, start->b_col()), 9);
+  const TStepTableau* last = steps.final_tableau();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->z(), -13);
+  EXPECT_EQ(steps.certificate().outcome, TOutcome::optimum);
+}
+
 INSTANTIATE_TEST_SUITE_P(RowCounts, StepsOfDifferentialProblems,
                          testing::Range(1, kSmallProblemsMaxRows + 1),
                          [](const testing::TestParamInfo<int>& info) {

@@ -136,6 +136,43 @@ TEST(ToolkitStringGrid, ShowsTheWholeTextOfACellTooNarrowForItAboveItsHint) {
   }
 }
 
+// A row's texts and hints made only when read, through every way a cell is read (the grid, the
+// items, the model, the header's naming), each made once; a new set replaces them.
+TEST(ToolkitStringGrid, RowTextsAndHintsAreMadeWhenRead) {
+  tk::TForm window("Window", 300, 100);
+  tk::TStringGrid grid(window.client(), 0, 0, 300, 100, 4, 2);
+  grid.name_headers_by([](const QString& header) { return "named " + header; });
+  int made = 0;
+  grid.set_row_texts(0, [&made](int col) {
+    ++made;
+    return "h" + QString::number(col);
+  });
+  grid.set_row_texts(1, [&made](int col) {
+    ++made;
+    return QString::number(10 * col);
+  });
+  grid.set_row_hints(1, [](int col) { return "hint " + QString::number(col); });
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(grid.cell(2, 0), "h2");
+  EXPECT_EQ(grid.cell(2, 1), "20");
+  EXPECT_EQ(grid.item(0, 3)->text(), "30");
+  EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1)).toString(), "10");
+  EXPECT_EQ(grid.model()->headerData(3, Qt::Horizontal).toString(), "h3");
+  EXPECT_EQ(grid.header_hint(3), "named h3");
+  EXPECT_EQ(grid.cell_hint(1, 1), "hint 1");
+  EXPECT_EQ(made, 5);  // h2, 20, 30, 10, h3
+  EXPECT_EQ(grid.cell(2, 1), "20");
+  EXPECT_EQ(made, 5);
+  // A hint set on a cell stands before the row's.
+  grid.set_cell_hint(1, 1, "own");
+  EXPECT_EQ(grid.cell_hint(1, 1), "own");
+  grid.set_row_texts(1, [](int col) { return "new " + QString::number(col); });
+  EXPECT_EQ(grid.cell(2, 1), "new 2");
+  grid.set_row_texts(1, nullptr);
+  grid.set_cell(2, 1, "own text");
+  EXPECT_EQ(grid.cell(2, 1), "own text");
+}
+
 }  // namespace
 
 namespace {

@@ -53,4 +53,25 @@ TEST_F(Names, TheResultsHeaderNamesEachVariable) {
   }
 }
 
+// The names are made when a tooltip asks for them, from the counts of the solve that filled
+// the grid: other counts confirmed in the settings, and another problem entered, leave the
+// shown results and their names as they were.
+TEST_F(Names, TheHeaderNamesStayThoseOfTheSolveUntilTheNext) {
+  type_problem({{"1", "2", "0", "<=", "8"}, {"3", "1", "0", "<=", "9"}, {"0", "0", "1", "<=", "5"}},
+               {"-2", "-3", "0"});
+  Form1->Button2->click();
+  Form1->Button1->click();
+  const tk::TStringGrid& results = *Form1->StringGrid3;
+  QStringList solved;
+  for (int col = 0; col < results.col_count(); ++col) solved << results.header_hint(col);
+  ASSERT_EQ(solved[3], "остаток ограничения 3");
+  use_counts(2, 4);
+  for (int col = 0; col < results.col_count(); ++col) {
+    SCOPED_TRACE("column " + std::to_string(col));
+    EXPECT_EQ(results.header_hint(col), solved[col]);
+    EXPECT_EQ(results.model()->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              solved[col]);
+  }
+}
+
 }  // namespace

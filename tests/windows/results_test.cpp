@@ -270,4 +270,26 @@ TEST_F(Solving, ASecondProblemEnteredAfterASolveIsSolved) {
   EXPECT_EQ(Form1->StringGrid3->col_count(), 4);
 }
 
+// The tooltips of the values are made when asked for, from the certified values, which stay
+// those of the last solve until the next: entering another problem leaves them as they were.
+TEST_F(Solving, ValueTooltipsStayTheSolvesUntilTheNextSolve) {
+  enter_and_solve(2, 2, {{"3", "0", "<=", "1"}, {"0", "2", "<=", "5"}}, {"-1", "-1"});
+  const tk::TStringGrid& results = *Form1->StringGrid3;
+  QStringList solved;
+  for (int col = 0; col < results.col_count(); ++col) solved << results.cell_hint(col, 1);
+  ASSERT_EQ(solved.size(), 5);
+  EXPECT_EQ(solved[0], "");
+  EXPECT_TRUE(solved.contains(results_hint("1/3 ≈ 0,3333333333")))
+      << solved.join(" | ").toStdString();
+  EXPECT_TRUE(solved.contains(results_hint("5/2 = 2,5"))) << solved.join(" | ").toStdString();
+  type_problem({{"1", "1", "<=", "4"}, {"1", "0", "<=", "3"}}, {"-1", "-2"});
+  Form1->Button2->click();
+  for (int col = 0; col < results.col_count(); ++col) {
+    EXPECT_EQ(results.cell_hint(col, 1), solved[col]) << "column " << col;
+  }
+  Form1->Button1->click();
+  EXPECT_EQ(Form1->z_min->caption(), "z_min = -8");
+  EXPECT_TRUE(results.cell_hint(1, 1) != solved[1] || results.cell_hint(2, 1) != solved[2]);
+}
+
 }  // namespace

@@ -1,0 +1,84 @@
+#include "engine/shortest_decimal.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+// Powers of ten that doubles hold exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The shortest decimal of |v| as digits / 10^k with digits below 2^50, found by trying k = 0,
+// 1, 2, ...: digits / 10^k converts back to v exactly when the division of the two exact
+// doubles rounds to it, and the first k that has such digits has the fewest digits there are.
+// Below 2^50 the reals that round to v span at most a quarter of a unit of |v| 10^k, so at most
+// one integer lies among them, and the product as computed is within a sixteenth of the exact
+// one: that integer is the product's nearest. Typed numbers have few places, so a few
+// divisions tell; false for longer ones.
+bool short_decimal(double v, TDecimal& d) {
+  constexpr double kTwo50 = 1125899906842624.0;
+  const double size = std::fabs(v);
+  for (int k = 0; k < static_cast<int>(std::size(kExactPowersOfTen)); ++k) {
+    const double scaled = size * kExactPowersOfTen[k];
+    if (!(scaled < kTwo50)) return false;
+    // Rounded to the nearest integer, halves to even: below 2^52, adding 2^52 leaves no
+    // fraction, and taking it away again is exact.
+    const double digits = (scaled + 0x1p52) - 0x1p52;
+    if (digits > 0 && digits / kExactPowersOfTen[k] == size) {
+      d.negative = v < 0;
+      d.digits = static_cast<std::uint64_t>(digits);
+      d.exponent = -k;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TDecimal shortest_decimal(double v) {
+  TDecimal d;
+  if (v == 0.0 || !std::isfinite(v)) return d;
+  if (short_decimal(v, d)) return d;
+  char text[40];
+  const char* end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific).ptr;
+  // "-1.2345e-07": a sign, digits with a point after the first, an exponent.
+  const char* c = text;
+  d.negative = *c == '-';
+  if (d.negative) ++c;
+  int fraction_digits = 0;
+  bool after_point = false;
+  for (; c < end && *c != 'e'; ++c) {
+    if (*c == '.') {
+      after_point = true;
+      continue;
+    }
+    d.digits = d.digits * 10 + static_cast<std::uint64_t>(*c - '0');
+    if (after_point) ++fraction_digits;
+  }
+  int exponent = 0;
+  if (c < end) {
+    ++c;
+    const bool negative_exponent = *c == '-';
+    if (*c == '-' || *c == '+') ++c;
+    std::from_chars(c, end, exponent);
+    if (negative_exponent) exponent = -exponent;
+  }
+  d.exponent = exponent - fraction_digits;
+  return d;
+}
+
+mpq_class rational_of(const TDecimal& d) {
+  mpz_class value = static_cast<unsigned long>(d.digits);
+  if (d.negative) value = -value;
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(d.exponent)));
+  if (d.exponent >= 0) return mpq_class(value * power);
+  mpq_class fraction(value, power);
+  fraction.canonicalize();
+  return fraction;
+}

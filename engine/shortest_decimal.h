@@ -1,0 +1,22 @@
+// The shortest decimal of a stored double: the digits and power of ten that the loader makes
+// integral rows of, exactly the number typed. Internal to the engine.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <cstdint>
+
+// |v| = digits * 10^exponent, digits the fewest that convert back to v (below 10^17; 0 for a
+// zero, or for a number that is not finite).
+struct TDecimal {
+  bool negative = false;
+  std::uint64_t digits = 0;
+  int exponent = 0;
+};
+
+// Read at every magnitude from the digits of the scientific form, which are the shortest; for
+// the numbers typed, with few places, by a few exact divisions first.
+TDecimal shortest_decimal(double v);
+
+// The decimal as a rational in lowest terms.
+mpq_class rational_of(const TDecimal& d);
