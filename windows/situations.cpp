@@ -19,7 +19,7 @@ constexpr TVisibility visibility(TSituation situation) {
     case TSituation::settings_confirmed:
       return {true, false, false, std::nullopt};  // the old results stay until the next solve
     case TSituation::problem_entered:
-      return {false, true, false, std::nullopt};
+      return {false, true, false, false};  // an answer still shown was of another problem
     case TSituation::solution_found:
       return {false, true, true, true};
     case TSituation::what_if_accepted:

@@ -578,6 +578,7 @@ std::string RandomSession::data_entry_action() {
   } else {
     model_.entered = typed_problem();
     model_.situation = Situation::entered;
+    model_.results_shown = false;  // an answer still shown was of another problem
   }
   return "Ввод дополнительных переменных";
 }

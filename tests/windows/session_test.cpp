@@ -48,7 +48,7 @@ TEST_F(Session, SettingsEntrySolveWhatIfSolveSettingsEntrySolve) {
        },
        kWhatIf, ""},
       {"solve again", [] { Form1->Button1->click(); }, kSolved, "z_min = -12"},
-      // The old results stay on screen until the next solve.
+      // The old results stay on screen until the next entry.
       {"settings 2 by 3", [this] { use_counts(2, 3); }, kDataEntry, "z_min = -12"},
       // minimise -x1 with x1 + x2 + x3 <= 6 and x1 <= 5: z = -5; the earlier x1 <= 1 is gone.
       {"entry of another problem",
@@ -56,7 +56,7 @@ TEST_F(Session, SettingsEntrySolveWhatIfSolveSettingsEntrySolve) {
          type_problem({{"1", "1", "1", "<=", "6"}, {"1", "0", "0", "<=", "5"}}, {"-1", "0", "0"});
          Form1->Button2->click();
        },
-       kEntered, "z_min = -12"},
+       kEntered, ""},  // the old answer is not this problem's
       {"solve the other problem", [] { Form1->Button1->click(); }, kSolved, "z_min = -5"},
   };
   for (const auto& s : steps) {
