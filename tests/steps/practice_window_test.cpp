@@ -25,20 +25,8 @@ namespace {
 
 const QString kMinus = QStringLiteral("\u2212");
 
-QString typeset(QString text) { return text.replace(u'-', kMinus); }
-
-QStringList table_texts(const QTableWidget* table) {
-  QStringList texts;
-  QStringList header;
-  for (int c = 0; c < table->columnCount(); ++c) header << table->horizontalHeaderItem(c)->text();
-  texts << header.join(u'|');
-  for (int r = 0; r < table->rowCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
-    texts << cells.join(u'|');
-  }
-  return typeset(texts.join(u'\n')).split(u'\n');
-}
+// The table as the window writes it, minus signs and all.
+QStringList practice_table_texts(const QTableWidget* table) { return typeset(table_texts(table)); }
 
 class PracticeWindow : public MainWindowTest {
  protected:
@@ -120,16 +108,17 @@ TEST_F(PracticeWindow, TheExampleByTheRulesWithClicks) {
   open_from_menu();
   EXPECT_EQ(window()->windowTitle(), "Решаю сам");
   EXPECT_EQ(window()->heading()->text(), "Таблица 1 · вторая фаза · z = 0");
-  EXPECT_EQ(table_texts(table()), typeset("Базис|x1|x2|x3|x4|b\nx3|1|2|1|0|8\nx4|3|1|0|1|9\n"
-                                          "z|-2|-3|0|0|0")
-                                      .split(u'\n'));
+  EXPECT_EQ(practice_table_texts(table()),
+            typeset("Базис|x1|x2|x3|x4|b\nx3|1|2|1|0|8\nx4|3|1|0|1|9\n"
+                    "z|-2|-3|0|0|0")
+                .split(u'\n'));
   EXPECT_FALSE(window()->undo_button()->isEnabled());
   click_cell(2, 1);
   EXPECT_EQ(verdict(),
             "Выбор: x2, строка 1 — верно: вводим x2, выводим x3 (строка 1), ведущий элемент 2");
-  EXPECT_EQ(table_texts(table()), typeset("Базис|x1|x2|x3|x4|b\nx2|1/2|1|1/2|0|4\n"
-                                          "x4|5/2|0|-1/2|1|5\nz|-1/2|0|3/2|0|12")
-                                      .split(u'\n'));
+  EXPECT_EQ(practice_table_texts(table()), typeset("Базис|x1|x2|x3|x4|b\nx2|1/2|1|1/2|0|4\n"
+                                                   "x4|5/2|0|-1/2|1|5\nz|-1/2|0|3/2|0|12")
+                                               .split(u'\n'));
   EXPECT_EQ(window()->heading()->text(), typeset("Таблица 2 · вторая фаза · z = -12"));
   click_cell(1, 2);
   EXPECT_EQ(verdict(),
@@ -201,10 +190,10 @@ TEST_P(WrongCells, AreRefusedWithTheirReasonAndMarked) {
   const WrongCell& c = GetParam();
   solve_example();
   open_from_menu();
-  const QStringList before = table_texts(table());
+  const QStringList before = practice_table_texts(table());
   click_cell(c.var, c.row);
   EXPECT_EQ(verdict(), typeset(QString::fromUtf8(c.verdict)));
-  EXPECT_EQ(table_texts(table()), before);
+  EXPECT_EQ(practice_table_texts(table()), before);
   EXPECT_EQ(window()->practice().table_number(), 1);
   const QPoint cell = window()->grid_cell(c.var, c.row);
   EXPECT_TRUE(table()->item(cell.y(), cell.x())->font().bold());
@@ -288,9 +277,9 @@ TEST_F(PracticeWindow, FirstPhaseWithX0AndTheRowWToTheEnd) {
   enter_and_solve(3, 2, {{"1", "0", ">=", "1"}, {"0", "1", ">=", "3"}, {"1", "1", "<=", "10"}},
                   {"1", "1"});
   open_from_menu();
-  EXPECT_EQ(table_texts(table()).value(0), "Базис|x1|x2|x3|x4|x5|x0|b");
-  EXPECT_EQ(table_texts(table()).value(4), "z|1|1|0|0|0|0|0");
-  EXPECT_EQ(table_texts(table()).value(5), "w|0|0|0|0|0|1|0");
+  EXPECT_EQ(practice_table_texts(table()).value(0), "Базис|x1|x2|x3|x4|x5|x0|b");
+  EXPECT_EQ(practice_table_texts(table()).value(4), "z|1|1|0|0|0|0|0");
+  EXPECT_EQ(practice_table_texts(table()).value(5), "w|0|0|0|0|0|1|0");
   EXPECT_EQ(window()->heading()->text(), "Таблица 1 · первая фаза · z = 0, x0 = 0");
   click_cell(7, 1);
   EXPECT_EQ(verdict(), typeset("Выбор: x0, строка 1 — в строке 2 b2 = -3 меньше, чем b1 = -1: "
@@ -298,7 +287,7 @@ TEST_F(PracticeWindow, FirstPhaseWithX0AndTheRowWToTheEnd) {
   play_hints_to_the_end();
   EXPECT_EQ(window()->practice().end(), TClaim::optimum);
   EXPECT_EQ(window()->practice().tableau().z(), 4);
-  EXPECT_EQ(table_texts(table()).value(0), "Базис|x1|x2|x3|x4|x5|b");  // x0 gone
+  EXPECT_EQ(practice_table_texts(table()).value(0), "Базис|x1|x2|x3|x4|x5|b");  // x0 gone
   EXPECT_TRUE(journal().contains("оптимум, z = 4 — совпадает с вашим"));
   EXPECT_TRUE(window()->plain_text().contains("\tx0\tb\n"));
   EXPECT_TRUE(window()->plain_text().contains("\nw\t"));
@@ -360,13 +349,13 @@ TEST_F(PracticeWindow, TheProblemLastEnteredSolvedOrNot) {
   Form1->Button2->click();
   EXPECT_TRUE(window()->notice()->isVisibleTo(window()));
   EXPECT_EQ(window()->notice()->text(), "задача изменена — «Начать заново» возьмёт новую");
-  EXPECT_EQ(table_texts(table()).value(2), "x4|3|1|0|1|9");
+  EXPECT_EQ(practice_table_texts(table()).value(2), "x4|3|1|0|1|9");
   window()->restart_button()->click();
   EXPECT_FALSE(window()->notice()->isVisibleTo(window()));
   // The rows the engine solves: a new entry drops the row the last solve reserved for a
   // what-if constraint, as it drops every what-if row.
-  EXPECT_EQ(table_texts(table()).value(2), "x4|3|1|0|1|12");
-  EXPECT_EQ(table_texts(table()).value(3), "z|−2|−3|0|0|0");
+  EXPECT_EQ(practice_table_texts(table()).value(2), "x4|3|1|0|1|12");
+  EXPECT_EQ(practice_table_texts(table()).value(3), "z|−2|−3|0|0|0");
   play_hints_to_the_end();
   EXPECT_TRUE(journal().contains("Проверенного ответа главного окна пока нет"));
   Form1->Button1->click();  // "Решить": the attempt's end now compares with the solve

@@ -25,31 +25,6 @@
 
 namespace {
 
-const QString kMinus = QStringLiteral("\u2212");
-
-// "−13" as the window writes it, from "-13".
-QString typeset(QString text) { return text.replace(u'-', kMinus); }
-
-// The grid's header, then each row, the cells joined by "|".
-QStringList table_texts(const QTableWidget* table) {
-  QStringList texts;
-  QStringList header;
-  for (int c = 0; c < table->columnCount(); ++c) header << table->horizontalHeaderItem(c)->text();
-  texts << header.join(u'|');
-  for (int r = 0; r < table->rowCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
-    texts << cells.join(u'|');
-  }
-  return texts;
-}
-
-QStringList typeset(const QStringList& texts) {
-  QStringList out;
-  for (const QString& text : texts) out << typeset(text);
-  return out;
-}
-
 class StepsWindow : public MainWindowTest {
  protected:
   TStepsWindow* window() const { return Form1->steps_window(); }

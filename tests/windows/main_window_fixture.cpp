@@ -139,3 +139,24 @@ QStringList grid_texts(const tk::TStringGrid& grid) {
 QString results_hint(const QString& exact_value) {
   return exact_value + "\nПравая кнопка мыши — ход решения";
 }
+
+QStringList table_texts(const QTableWidget* table) {
+  QStringList texts;
+  QStringList header;
+  for (int c = 0; c < table->columnCount(); ++c) header << table->horizontalHeaderItem(c)->text();
+  texts << header.join(u'|');
+  for (int r = 0; r < table->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+    texts << cells.join(u'|');
+  }
+  return texts;
+}
+
+QString typeset(QString text) { return text.replace(u'-', QStringLiteral("\u2212")); }
+
+QStringList typeset(const QStringList& texts) {
+  QStringList out;
+  for (const QString& text : texts) out << typeset(text);
+  return out;
+}

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
 #include <vector>
 
 #include "engine/problem_state.h"
@@ -68,6 +69,13 @@ class MainWindowTest : public ::testing::Test {
 
 // Every cell of `grid`, one text per row with the row's cells joined by "|".
 QStringList grid_texts(const tk::TStringGrid& grid);
+
+// A table's header, then each row, the cells joined by "|".
+QStringList table_texts(const QTableWidget* table);
+
+// "−13" as the windows write it, from "-13".
+QString typeset(QString text);
+QStringList typeset(const QStringList& texts);
 
 // Texts in GoogleTest's messages as text, not as UTF-16 code units.
 inline void PrintTo(const QString& text, std::ostream* os) {
