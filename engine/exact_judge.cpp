@@ -14,8 +14,8 @@ namespace {
 TBasisSystems basis_systems;
 TExactBasis state_basis;
 
-void record_exact_step(TStepKind kind, int entering_var, int leaving_row, bool bland) {
-  record_step(kind, entering_var, leaving_row, bland, /*exact=*/true);
+void record_exact_step(TStepKind kind, int entering_var, int leaving_row, bool lexicographic) {
+  record_step(kind, entering_var, leaving_row, lexicographic, /*exact=*/true);
 }
 
 }  // namespace

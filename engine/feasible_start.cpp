@@ -123,10 +123,9 @@ int run_first_phase() {
   for (int pass = 0; pass < pass_limit; ++pass) {
     const int slot = choose_entering_slot(last_row, n + 1);
     if (slot == 0) break;
-    const bool bland = blands_rule();
     const int row = choose_leaving_row(problem.free_vars[slot], x0_var());
     if (row == 0) break;  // x0 >= 0 bounds the objective; only noise could get here
-    record_step(TStepKind::first_phase, problem.free_vars[slot], row, bland);
+    record_step(TStepKind::first_phase, problem.free_vars[slot], row, solve_work.lexicographic_tie);
     pivot(slot, row, last_row, last_col);
     settle_negative_levels();
   }

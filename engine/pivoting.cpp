@@ -69,16 +69,6 @@ int most_negative_slot(int cost_row, int slots) {
   return is_negative(entries[problem.free_vars[best]]) ? best : 0;
 }
 
-int lowest_numbered_negative_slot(int cost_row, int slots) {
-  int best = 0;
-  for (int j = 1; j <= slots; ++j) {
-    const int var = problem.free_vars[j];
-    if (!may_enter(var) || !is_negative(problem.tableau[cost_row][var])) continue;
-    if (best == 0 || var < problem.free_vars[best]) best = j;
-  }
-  return best;
-}
-
 // The quotients of rows 1..m in the ratio test for column col, -1 where a row cannot bound it.
 // Column and right-hand sides are copied out first (their entries lie a row apart), so that
 // the quotients come from one loop without branches, which vectorises.
@@ -103,10 +93,10 @@ void ratio_quotients(int col, double quotient[]) {
 }
 
 // The row of the smallest quotient (-1 marks a row that cannot bound the column), ties to the
-// lowest row or under Bland's rule to the lowest basic variable; 0 when no row bounds it. Found
-// as the minimum, without branches, then the first row that holds it: the row where a scan in
-// row order that moves only to a smaller quotient ends, NaN included (a NaN met first is kept).
-int smallest_quotient_row(const double quotient[], int m, bool bland) {
+// lowest row; 0 when no row bounds it. Found as the minimum, without branches, then the first
+// row that holds it: the row where a scan in row order that moves only to a smaller quotient
+// ends, NaN included (a NaN met first is kept).
+int smallest_quotient_row(const double quotient[], int m) {
   int first = 1;
   while (first <= m && quotient[first] < 0.0) ++first;
   if (first > m) return 0;
@@ -116,35 +106,70 @@ int smallest_quotient_row(const double quotient[], int m, bool bland) {
       least_key(first, m, [&](int i) { return quotient[i] >= 0.0 ? quotient[i] : kNone; });
   int best = first;
   while (quotient[best] != smallest) ++best;
-  if (bland) {
-    for (int i = best + 1; i <= m; ++i) {
-      if (quotient[i] == smallest && problem.basis_vars[i] < problem.basis_vars[best]) best = i;
-    }
+  return best;
+}
+
+// Entries of the lexicographic rule closer than this, relative to their size, count as equal:
+// the tableau's rounding noise is far below it, and the exact finish decides what it leaves.
+constexpr double kLexicographicTolerance = 1e-9;
+
+// -1, 0 or 1 as row r's row of B^-1 B0 over its entry in column col is lexicographically below,
+// level with (within the tolerance) or above row s's. The columns of the run's starting basis
+// B0 are those of its basic variables, each in its own column of the tableau.
+int lexicographic_side(int r, int s, int col) {
+  const int m = problem.tab_rows;
+  const double* row_r = problem.tableau[r];
+  const double* row_s = problem.tableau[s];
+  for (int k = 1; k <= m; ++k) {
+    const int v = solve_work.run_basis[k];
+    const double a = row_r[v] / row_r[col];
+    const double b = row_s[v] / row_s[col];
+    if (std::fabs(a - b) <= kLexicographicTolerance * std::max({1.0, std::fabs(a), std::fabs(b)}))
+      continue;
+    return a < b ? -1 : 1;
+  }
+  return 0;
+}
+
+// Among the rows at level 0 that bound column col (quotient 0), the lexicographically least.
+int lexicographic_row(const double quotient[], int first, int col) {
+  const int m = problem.tab_rows;
+  int best = first;
+  for (int i = first + 1; i <= m; ++i) {
+    if (quotient[i] != 0.0) continue;
+    solve_work.lexicographic_tie = true;
+    if (lexicographic_side(i, best, col) < 0) best = i;
   }
   return best;
 }
 
 }  // namespace
 
-int choose_entering_slot(int cost_row, int slots) {
-  return blands_rule() ? lowest_numbered_negative_slot(cost_row, slots)
-                       : most_negative_slot(cost_row, slots);
-}
+int choose_entering_slot(int cost_row, int slots) { return most_negative_slot(cost_row, slots); }
 
 int choose_leaving_row(int col, int preferred_var) {
   const int m = problem.tab_rows;
-  const bool bland = blands_rule();
   double quotient[MaxDim + 1];
   ratio_quotients(col, quotient);
-  int best = smallest_quotient_row(quotient, m, bland);
+  solve_work.lexicographic_tie = false;
+  int best = smallest_quotient_row(quotient, m);
   if (best == 0) return 0;
   const double best_quotient = quotient[best];
+  const bool degenerate = best_quotient == 0.0;
+  if (degenerate) {
+    // A run begins at this basis.
+    if (solve_work.degenerate_run == 0) {
+      std::copy(problem.basis_vars + 1, problem.basis_vars + m + 1, solve_work.run_basis + 1);
+    }
+    best = lexicographic_row(quotient, best, col);
+  }
   if (preferred_var != 0) {
     for (int i = 1; i <= m; ++i) {
-      if (problem.basis_vars[i] == preferred_var && quotient[i] == best_quotient) best = i;
+      if (problem.basis_vars[i] != preferred_var || quotient[i] != best_quotient) continue;
+      best = i;
+      solve_work.lexicographic_tie = false;  // no tie was broken: the rule of x0 decided
     }
   }
-  const bool degenerate = best_quotient == 0.0;
   solve_work.degenerate_run = degenerate ? solve_work.degenerate_run + 1 : 0;
   // The level counted as 0 becomes exactly 0, or the pivot would carry its noise, times the
   // column's entries, into every other row.

@@ -18,26 +18,22 @@ inline int x0_var() { return problem.tab_vars + problem.tab_rows + 2; }
 // x0 non-basic in slot n+1; x0's column in the constraint rows is the caller's.
 void lay_out_first_phase_objective();
 
-// Pricing and the ratio test follow Bland's rule: the last pivots left z unchanged long enough
-// to be a cycle.
-inline bool blands_rule() { return solve_work.degenerate_run >= kDegenerateRunBeforeBland; }
-
 // An equality row's slack is fixed at 0: it may leave the basis but never enter it. Marks those
 // slacks in solve_work.barred, for may_enter.
 void bar_equality_slacks();
 inline bool may_enter(int var) { return !solve_work.barred[var]; }
 
-// The slot (1..slots) whose variable enters by the current rule, reading the costs in
-// cost_row: the most negative cost (ties to the higher slot), or under Bland's rule the
-// lowest variable number with a negative cost. 0 when no cost is negative.
+// The slot (1..slots) whose variable enters, reading the costs in cost_row: the most negative
+// cost, ties to the higher slot. 0 when no cost is negative.
 int choose_entering_slot(int cost_row, int slots);
 
 // The row that leaves when the variable of column `col` enters: the smallest quotient among
 // rows with a positive entry and a non-negative right-hand side (a zero one included); ties
-// go to the lowest row, or under Bland's rule to the lowest basic variable. 0 when none.
-// A row of preferred_var that ties takes the place: the first phase lets x0 leave as soon
-// as it can, so that it rarely stays basic at level 0. Counts the pivot into the run of those
-// that leave z where it is, or ends the run when it lowers z.
+// go to the lowest row, or, between rows at level 0, to the lexicographic rule of
+// anti_cycling.h (solve_work.lexicographic_tie says so). 0 when none. A row of preferred_var
+// that ties takes the place: the first phase lets x0 leave as soon as it can, so that it
+// rarely stays basic at level 0. Counts the pivot into the run of those that leave z where it
+// is, or ends the run when it lowers z.
 int choose_leaving_row(int col, int preferred_var = 0);
 
 // Swaps the variable of `slot` into the basis at `row` and the leaving one into `slot`.

@@ -52,7 +52,6 @@ void chto_esli() {
 
 void action2() {
   if (!pivot_registers_in_range()) return;
-  const bool bland = blands_rule();  // the rule that priced this pass
   const int row = choose_leaving_row(problem.entering_var);
   if (row == 0) {
     // Nothing bounds the entering variable: z falls without limit along its column.
@@ -62,7 +61,7 @@ void action2() {
     return;
   }
   problem.pivot_row = row;
-  record_step(TStepKind::second_phase, problem.entering_var, row, bland);
+  record_step(TStepKind::second_phase, problem.entering_var, row, solve_work.lexicographic_tie);
   exchange(problem.pivot_col, row);
 }
 

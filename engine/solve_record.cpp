@@ -7,8 +7,10 @@ void clear_solve_record() {
   solve_record.total = 0;
 }
 
-void record_step(TStepKind kind, int entering_var, int leaving_row, bool bland, bool exact) {
+void record_step(TStepKind kind, int entering_var, int leaving_row, bool lexicographic,
+                 bool exact) {
   ++solve_record.total;
   if (solve_record.count == kMaxRecordedSteps) return;
-  solve_record.steps[solve_record.count++] = {kind, entering_var, leaving_row, bland, exact};
+  solve_record.steps[solve_record.count++] = {kind, entering_var, leaving_row, lexicographic,
+                                              exact};
 }

@@ -1,6 +1,6 @@
 // What the last solve did, pivot by pivot, so that the way to the answer can be shown: each
-// step's entering variable and leaving row, which part of the method made it and whether
-// Bland's rule chose it. Fixed storage: recording allocates nothing.
+// step's entering variable and leaving row, which part of the method made it and whether the
+// lexicographic rule broke a tie of its ratio test. Fixed storage: recording allocates nothing.
 #pragma once
 
 #include "engine/problem_state.h"
@@ -8,10 +8,10 @@
 
 struct TRecordedStep {
   TStepKind kind;
-  int entering_var;  // its number (x0 is n+m+2); 0 for exact_restart
-  int leaving_row;   // 1..m; 0 for exact_restart
-  bool bland;        // chosen under Bland's rule (after degenerate pivots)
-  bool exact;        // made by the exact finish
+  int entering_var;    // its number (x0 is n+m+2); 0 for exact_restart
+  int leaving_row;     // 1..m; 0 for exact_restart
+  bool lexicographic;  // the row of a degenerate pivot, tied at level 0, chosen lexicographically
+  bool exact;          // made by the exact finish
 };
 
 // Enough for every pass of the 12-variable Klee-Minty cube (4,095) and far more.
@@ -32,5 +32,5 @@ extern TSolveRecord solve_record;
 // Forgets the steps of the last solve.
 void clear_solve_record();
 
-void record_step(TStepKind kind, int entering_var, int leaving_row, bool bland = false,
+void record_step(TStepKind kind, int entering_var, int leaving_row, bool lexicographic = false,
                  bool exact = false);

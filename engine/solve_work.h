@@ -29,10 +29,12 @@ struct TSolveWork {
   // (row m+2) are in the tableau.
   bool in_first_phase = false;
 
-  // Anti-cycling: how many pivots in a row have left z where it was (anti_cycling.h). From
-  // kDegenerateRunBeforeBland on, pricing and the ratio test follow Bland's rule; the next
-  // pivot that lowers z sets it back to 0.
+  // Anti-cycling (exact/anti_cycling.h): how many pivots in a row have left z where it was,
+  // and the basic variables, by row, of the basis at which that run began.
   int degenerate_run = 0;
+  int run_basis[MaxDim + 1] = {};
+  // The last ratio test broke a tie between rows at level 0 by the lexicographic rule.
+  bool lexicographic_tie = false;
 
   // The floating-point loop has ended, with this outcome as its candidate (pending when it
   // gave up: the exact finish then starts from the basis it left).

@@ -1,6 +1,7 @@
 #include "exact/exact_finish.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "exact/anti_cycling.h"
@@ -128,9 +129,9 @@ class ExactMethod {
   }
 
   // --- the method's rules ----------------------------------------------------------------
-  // The entering slot: the most negative reduced cost, ties to the higher slot; under Bland's
-  // rule the lowest variable number with a negative one. 0 when none is negative.
-  int entering_slot(int slots, bool bland) {
+  // The entering slot: the most negative reduced cost, ties to the higher slot. 0 when none is
+  // negative.
+  int entering_slot(int slots) {
     Shared y;
     solve_multipliers(y);
     int best = 0;
@@ -140,7 +141,7 @@ class ExactMethod {
       if (!may_enter(v)) continue;
       const mpq_class d = reduced_cost(v, y);
       if (sgn(d) >= 0) continue;
-      if (best == 0 || (bland ? v < slots_[best] : d <= best_cost)) {
+      if (best == 0 || d <= best_cost) {
         best = j;
         best_cost = d;
       }
@@ -148,20 +149,54 @@ class ExactMethod {
     return best;
   }
 
+  // -1 or 1 as row r's row of B^-1 B0 over its entry d_r in the entering column is
+  // lexicographically below or above row s's (never level: B^-1 B0 is nonsingular), B0 the
+  // basis at which the run of degenerate pivots began. Entry v of a tableau row is
+  // u.num . (v's column) / u.den.
+  int lexicographic_side(int r, const Shared& u_r, int s, const Shared& u_s,
+                         const Shared& d) const {
+    for (int k = 1; k <= m_; ++k) {
+      const int v = run_basis_[k];
+      const mpz_class left = row_entry(u_r, v) * u_s.den * d.num[s];
+      const mpz_class right = row_entry(u_s, v) * u_r.den * d.num[r];
+      if (const int side = cmp(left, right); side != 0) return side < 0 ? -1 : 1;
+    }
+    return 0;
+  }
+
   // The ratio test on the column `d` of the entering variable: the smallest value / entry
-  // among positive entries, ties to the lowest row (Bland: the lowest basic variable), a row
-  // of x0 that ties taking the place. 0 when no entry is positive.
-  int leaving_row(const Shared& d, bool bland, bool& degenerate) const {
+  // among positive entries, ties to the lowest row, a row of x0 that ties taking the place;
+  // between rows at level 0 the lexicographic rule of anti_cycling.h (`lexicographic` says it
+  // broke a tie). 0 when no entry is positive.
+  int leaving_row(const Shared& d, bool& degenerate, bool& lexicographic) {
     int best = 0;
     for (int r = 1; r <= m_; ++r) {
       if (sgn(d.num[r]) <= 0) continue;
       // value_r / d_r against value_best / d_best, both denominators positive and shared.
       const int side =
           best == 0 ? -1 : cmp(values_.num[r] * d.num[best], values_.num[best] * d.num[r]);
-      const bool tie_wins = side == 0 && ((bland && basis_[r] < basis_[best]) || basis_[r] == x0_);
-      if (side < 0 || tie_wins) best = r;
+      if (side < 0 || (side == 0 && basis_[r] == x0_)) best = r;
     }
     degenerate = best != 0 && sgn(values_.num[best]) == 0;
+    lexicographic = false;
+    if (!degenerate || basis_[best] == x0_) return best;
+    if (degenerate_run_ == 0) run_basis_ = basis_;  // a run begins at this basis
+    Shared u_best;
+    bool have_best = false;
+    for (int r = best + 1; r <= m_; ++r) {
+      if (sgn(d.num[r]) <= 0 || sgn(values_.num[r]) != 0) continue;
+      lexicographic = true;
+      if (!have_best) {
+        tableau_row(best, u_best);
+        have_best = true;
+      }
+      Shared u_r;
+      tableau_row(r, u_r);
+      if (lexicographic_side(r, u_r, best, u_best, d) < 0) {
+        best = r;
+        u_best = std::move(u_r);
+      }
+    }
     return best;
   }
 
@@ -172,22 +207,22 @@ class ExactMethod {
   int run_method(bool first_phase) {
     phase_one_ = first_phase;
     const int slots = first_phase ? n_ + 1 : n_;
-    int degenerate_run = 0;  // pivots in a row that left the objective where it was
+    degenerate_run_ = 0;
     for (;;) {
-      const bool bland = degenerate_run >= kDegenerateRunBeforeBland;
       factor();
       solve_column(0, values_);
-      const int slot = entering_slot(slots, bland);
+      const int slot = entering_slot(slots);
       if (slot == 0) return 0;
       Shared d;
       solve_column(slots_[slot], d);
       bool degenerate = false;
-      const int row = leaving_row(d, bland, degenerate);
+      bool lexicographic = false;
+      const int row = leaving_row(d, degenerate, lexicographic);
       if (row == 0) return slots_[slot];
       record_step_(first_phase ? TStepKind::first_phase : TStepKind::second_phase, slots_[slot],
-                   row, bland);
+                   row, lexicographic);
       exchange(slot, row);
-      degenerate_run = degenerate ? degenerate_run + 1 : 0;
+      degenerate_run_ = degenerate ? degenerate_run_ + 1 : 0;
       if (first_phase && !contains(x0_)) return 0;  // x0 left: the basis is feasible
     }
   }
@@ -381,6 +416,9 @@ class ExactMethod {
   std::vector<int> basis_, slots_;
   std::vector<mpz_class> x0_column_;
   bool phase_one_ = false;
+  // Pivots in a row that left the objective where it was, and the basis where they began.
+  int degenerate_run_ = 0;
+  std::vector<int> run_basis_;
   TBasisSystems systems_;
   std::vector<mpz_class> rhs_;
   Shared values_;

@@ -10,7 +10,8 @@
 #include "exact/step_kind.h"
 
 // Told of each pivot the exact finish makes, and of its restart from the slack basis.
-using TExactStepSink = void (*)(TStepKind kind, int entering_var, int leaving_row, bool bland);
+using TExactStepSink = void (*)(TStepKind kind, int entering_var, int leaving_row,
+                                bool lexicographic);
 
 // Starts from `basis` (basic[1..m] and nonbasic[1..n], as the floating-point loop left them;
 // or, where those lists are no nonsingular basis, from the slack basis with as much of them

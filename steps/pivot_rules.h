@@ -7,16 +7,22 @@
 #include "exact/exact_problem.h"
 #include "steps/step_tableau.h"
 
-// The variable that enters by the rules, reading the costs of t.cost_row(): under Bland's rule
-// the lowest variable number with a negative cost, else the most negative cost, ties to the
-// higher slot. 0 when no cost of a variable that may enter is negative.
-int rule_entering_var(const TExactProblem& p, const TStepTableau& t, bool bland);
+// The variable that enters by the rules, reading the costs of t.cost_row(): the most negative
+// cost, ties to the higher slot. 0 when no cost of a variable that may enter is negative.
+int rule_entering_var(const TExactProblem& p, const TStepTableau& t);
 
 // The row that leaves when `var` enters, by the ratio test: the smallest b / entry over the
-// rows with a positive entry and b >= 0, ties to the lowest row (under Bland's rule to the
-// lowest basic variable), and in the first phase a tying row of x0 in their place. 0 when no
-// row bounds `var`.
-int rule_leaving_row(const TStepTableau& t, int var, bool bland);
+// rows with a positive entry and b >= 0, ties to the lowest row, and in the first phase a
+// tying row of x0 in their place; two or more rows at level 0 (a degenerate pivot) by the
+// lexicographic rule on t.run_basis, or on t's own basis where the run begins. `lexicographic`
+// (when given) says whether that rule decided. 0 when no row bounds `var`.
+int rule_leaving_row(const TStepTableau& t, int var, bool* lexicographic = nullptr);
+
+// Before a priced pivot in `row` (the method's own descent, in either phase): a pivot at level
+// 0 begins or goes on with a run of degenerate pivots, any other ends it. Any other kind of
+// pivot, or the end of a phase, ends the run with end_degenerate_run.
+void note_priced_pivot(TStepTableau& t, int row);
+inline void end_degenerate_run(TStepTableau& t) { t.run_basis.clear(); }
 
 // The first row whose basic variable is below 0, or 0 when none is.
 int negative_basic_row(const TStepTableau& t);

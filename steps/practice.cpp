@@ -5,6 +5,7 @@
 #include "engine/exact_loading.h"
 #include "engine/exact_results.h"
 #include "engine/problem_state.h"
+#include "steps/pivot_rules.h"
 #include "steps/steps_text.h"
 
 namespace {
@@ -85,7 +86,7 @@ TPractice::TPractice() = default;
 TPractice::~TPractice() = default;
 
 TPracticePosition TPractice::position_of(const TState& state) const {
-  return TPracticePosition{problem_, state.tableau, state.degenerate_run};
+  return TPracticePosition{problem_, state.tableau};
 }
 
 TPracticePosition TPractice::position() const { return position_of(path_.back()); }
@@ -111,14 +112,15 @@ TPractice::TState TPractice::pivoted(const TState& from, int var, int row) const
   const TPracticeStage stage = practice_stage(problem_, from.tableau);
   TState next = from;
   TStepTableau& t = next.tableau;
-  const bool degenerate = sgn(t.at(row, t.b_col())) == 0;
-  pivot_tableau(t, t.slot_of(var), row);
   // The run of pivots that leave the objective where it is counts within one phase of the
   // method proper, as the engine counts it.
-  const bool descent =
-      stage == TPracticeStage::first_phase || stage == TPracticeStage::second_phase;
-  next.degenerate_run = descent && degenerate ? from.degenerate_run + 1 : 0;
-  if (end_first_phase_if_x0_left(t)) next.degenerate_run = 0;
+  if (stage == TPracticeStage::first_phase || stage == TPracticeStage::second_phase) {
+    note_priced_pivot(t, row);
+  } else {
+    end_degenerate_run(t);
+  }
+  pivot_tableau(t, t.slot_of(var), row);
+  if (end_first_phase_if_x0_left(t)) end_degenerate_run(t);
   if (needs_first_phase(problem_, t)) begin_first_phase(t, rows_below_zero(t));
   return next;
 }
@@ -189,9 +191,10 @@ std::string TPractice::hint_text(const TMove& move) const {
       break;
     case TPracticeStage::first_phase:
     case TPracticeStage::second_phase:
-      rule = move.bland ? "правило Бланда: наименьший номер с отрицательной оценкой, затем "
-                          "наименьшее отношение"
-                        : "самая отрицательная оценка, затем наименьшее отношение";
+      rule = move.lexicographic
+                 ? "самая отрицательная оценка, затем наименьшее отношение; из строк с нулевым "
+                   "отношением — лексикографически меньшая"
+                 : "самая отрицательная оценка, затем наименьшее отношение";
       break;
   }
   return rule + ": " + pivot_words(t, move.var, move.row);

@@ -69,8 +69,8 @@ class TPractice {
   std::string heading() const;
   std::string heading_of(const TStepTableau& t, int number) const;
 
-  // The method's own path from the starting tableau: its rules' move at every step, with
-  // Bland's rule after degenerate pivots. Its pivots and its end.
+  // The method's own path from the starting tableau: its rules' move at every step, the
+  // lexicographic rule among ties at level 0. Its pivots and its end.
   struct TRulePath {
     long pivots = 0;
     TClaim end = TClaim::optimum;
@@ -93,7 +93,6 @@ class TPractice {
  private:
   struct TState {
     TStepTableau tableau;
-    int degenerate_run = 0;
     bool by_rule = true;  // the pivot that led here was the rules' own
   };
   TState pivoted(const TState& from, int var, int row) const;

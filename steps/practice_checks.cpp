@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "exact/anti_cycling.h"
+#include "steps/pivot_rules.h"
 #include "steps/steps_text.h"
 
 namespace {
@@ -79,37 +79,6 @@ int most_negative_b_row(const TStepTableau& t) {
   return worst;
 }
 
-// The ratio test on column `col`: the smallest b / entry over the positive entries, ties to
-// the lowest row (Bland: the lowest basic variable); a tying row of x0 takes the place, as
-// the first phase lets x0 leave as soon as it can. 0 when no entry is positive.
-int ratio_row(const TStepTableau& t, int col, bool bland) {
-  int best = 0;
-  mpq_class best_ratio;
-  for (int r = 1; r <= t.rows; ++r) {
-    if (sgn(t.at(r, col)) <= 0) continue;
-    const mpq_class ratio = b_of(t, r) / t.at(r, col);
-    if (best == 0 || ratio < best_ratio) {
-      best = r;
-      best_ratio = ratio;
-      continue;
-    }
-    if (ratio != best_ratio || t.basis[best] == t.x0()) continue;
-    if (t.basis[r] == t.x0() || (bland && t.basis[r] < t.basis[best])) best = r;
-  }
-  return best;
-}
-
-// The entering variable: the most negative cost, ties to the higher slot; under Bland's rule
-// the lowest number with a negative cost. 0 when no cost is negative.
-int rule_entering(const TExactProblem& p, const TStepTableau& t, bool bland) {
-  int best = 0;
-  for (int v : entering_candidates(p, t)) {
-    if (sgn(cost_of(t, v)) >= 0) continue;
-    if (best == 0 || (bland ? v < best : cost_of(t, v) <= cost_of(t, best))) best = v;
-  }
-  return best;
-}
-
 // The non-basic variable with the largest entry in `row` by magnitude, the first in slot order
 // among equals; only those that may enter unless `barred_too`. 0 when every entry is 0.
 int largest_entry_var(const TExactProblem& p, const TStepTableau& t, int row, bool barred_too) {
@@ -125,14 +94,6 @@ int largest_entry_var(const TExactProblem& p, const TStepTableau& t, int row, bo
     }
   }
   return best;
-}
-
-bool blands_rule(int degenerate_run) { return degenerate_run >= kDegenerateRunBeforeBland; }
-
-std::string rule_name(bool bland) {
-  return bland ? "правило Бланда (после " + std::to_string(kDegenerateRunBeforeBland) +
-                     " вырожденных шагов подряд)"
-               : "правило самой отрицательной оценки";
 }
 
 // "9/3", "(9/2)/(3/4)": a fraction in brackets where it is not whole.
@@ -178,13 +139,15 @@ TVerdict judged_valid(const TPracticePosition& at, int var, int row) {
   }
   if (move.var != var) {
     return verdict(TVerdictKind::valid,
-                   "допустимо; " + rule_name(move.bland) + " выбрало бы " + name(t, move.var));
+                   "допустимо; правило самой отрицательной оценки выбрало бы " + name(t, move.var));
   }
   std::string reason = "при равных отношениях правило выбирает верхнюю строку";
   if (leaves_x0(t, move.row)) {
     reason = "в первой фазе при равных отношениях выводят x0";
-  } else if (move.bland) {
-    reason = "при равных отношениях правило Бланда выводит переменную с меньшим номером";
+  } else if (move.lexicographic) {
+    reason =
+        "при нулевых отношениях выводят лексикографически меньшую строку (её элементы в "
+        "столбцах базиса, с которого начались вырожденные шаги, делённые на ведущий элемент)";
   }
   return verdict(TVerdictKind::valid, "допустимо; " + reason + ": строка " + row_number(move.row));
 }
@@ -317,7 +280,7 @@ TVerdict check_descent(const TPracticePosition& at, int var, int row) {
     }
     return v;
   }
-  const int s = ratio_row(t, var, false);
+  const int s = rule_leaving_row(t, var);
   const mpq_class chosen = b / e;
   if (b_of(t, s) / t.at(s, var) < chosen) {
     TVerdict v = refused("");
@@ -344,7 +307,7 @@ std::string not_yet_text(const TPracticePosition& at, TPracticeStage stage) {
       return "x0 = 0 ещё в базисе (строка " + row_number(t.row_of(t.x0())) +
              "): её сначала выводят";
     case TPracticeStage::first_phase: {
-      const int v = rule_entering(p, t, false);
+      const int v = rule_entering_var(p, t);
       if (v != 0) {
         return "оценка " + name(t, v) + " в строке w равна " + num(cost_of(t, v)) +
                " < 0: x0 ещё можно уменьшить";
@@ -390,7 +353,7 @@ TVerdict check_optimum(const TPracticePosition& at, TPracticeStage stage) {
   if (stage != TPracticeStage::second_phase) {
     return verdict(TVerdictKind::wrong, not_yet_text(at, stage));
   }
-  if (const int v = rule_entering(p, t, false); v != 0) {
+  if (const int v = rule_entering_var(p, t); v != 0) {
     return verdict(TVerdictKind::wrong, "оценка " + name(t, v) + " равна " + num(cost_of(t, v)) +
                                             " < 0: z ещё можно уменьшить");
   }
@@ -448,11 +411,11 @@ TVerdict check_unbounded(const TPracticePosition& at, TPracticeStage stage, int 
                      " ограничивает рост " + name(t, descending));
 }
 
-TMove pivot_move(int var, int row, bool bland = false) {
+TMove pivot_move(int var, int row, bool lexicographic = false) {
   TMove move;
   move.var = var;
   move.row = row;
-  move.bland = bland;
+  move.lexicographic = lexicographic;
   return move;
 }
 
@@ -508,7 +471,7 @@ TPracticeStage practice_stage(const TExactProblem& p, const TStepTableau& t) {
 TMove rule_move(const TPracticePosition& at) {
   const TExactProblem& p = at.problem;
   const TStepTableau& t = at.tableau;
-  const bool bland = blands_rule(at.degenerate_run);
+  bool lexicographic = false;
   switch (practice_stage(p, t)) {
     case TPracticeStage::equalities:
       return equality_move(p, t);
@@ -521,20 +484,17 @@ TMove rule_move(const TPracticePosition& at) {
       return pivot_move(v, r0);
     }
     case TPracticeStage::first_phase: {
-      const int v = rule_entering(p, t, bland);
+      const int v = rule_entering_var(p, t);
       if (v == 0) return claim_move(TClaim::infeasible, 0, t.row_of(t.x0()));
-      return pivot_move(v, ratio_row(t, v, bland), bland);
+      const int r = rule_leaving_row(t, v, &lexicographic);
+      return pivot_move(v, r, lexicographic);
     }
     case TPracticeStage::second_phase: {
-      const int v = rule_entering(p, t, bland);
+      const int v = rule_entering_var(p, t);
       if (v == 0) return claim_move(TClaim::optimum);
-      const int r = ratio_row(t, v, bland);
-      if (r == 0) {
-        TMove move = claim_move(TClaim::unbounded, v);
-        move.bland = bland;
-        return move;
-      }
-      return pivot_move(v, r, bland);
+      const int r = rule_leaving_row(t, v, &lexicographic);
+      if (r == 0) return claim_move(TClaim::unbounded, v);
+      return pivot_move(v, r, lexicographic);
     }
   }
   return {};

@@ -34,9 +34,9 @@ enum class TClaim {
 struct TMove {
   bool is_claim = false;
   TClaim claim = TClaim::optimum;
-  int var = 0;         // the entering variable; for "unbounded" the column that nothing bounds
-  int row = 0;         // the leaving row
-  bool bland = false;  // Bland's rule chose it
+  int var = 0;  // the entering variable; for "unbounded" the column that nothing bounds
+  int row = 0;  // the leaving row
+  bool lexicographic = false;  // the lexicographic rule chose the row among ties at level 0
 };
 
 enum class TVerdictKind {
@@ -60,10 +60,9 @@ struct TVerdict {
 // A tableau of the practice with what the rules need beside it.
 struct TPracticePosition {
   const TExactProblem& problem;
+  // Its run_basis: the ties at level 0 of a run of degenerate pivots go by the lexicographic
+  // rule, as in the engine.
   const TStepTableau& tableau;
-  // Pivots in a row that left the objective where it was: from kDegenerateRunBeforeBland on,
-  // Bland's rule chooses, as in the engine.
-  int degenerate_run = 0;
 };
 
 TPracticeStage practice_stage(const TExactProblem& p, const TStepTableau& t);

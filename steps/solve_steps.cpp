@@ -8,6 +8,11 @@
 
 namespace {
 
+// The method's own descent, whose pivots the rules choose by the costs and the ratio test.
+bool priced(TStepKind kind) {
+  return kind == TStepKind::first_phase || kind == TStepKind::second_phase;
+}
+
 // A tableau's lists alone, for following the recorded exchanges without their numbers.
 TStepTableau slack_basis_lists(int rows, int vars) {
   TStepTableau lists;
@@ -91,8 +96,24 @@ bool TSolveSteps::step_forward(TStepTableau& t, long k) const {
     return pivot_tableau(t, t.vars + 1, step.leaving_row);
   }
   const int slot = t.slot_of(step.entering_var);
-  if (slot == 0 || !pivot_tableau(t, slot, step.leaving_row)) return false;
-  end_first_phase_if_x0_left(t);
+  if (slot == 0) return false;
+  const std::vector<int> run_before = t.run_basis;
+  if (priced(step.kind)) {
+    note_priced_pivot(t, step.leaving_row);
+  } else {
+    end_degenerate_run(t);
+  }
+  if (!pivot_tableau(t, slot, step.leaving_row)) {
+    t.run_basis = run_before;
+    return false;
+  }
+  if (end_first_phase_if_x0_left(t)) end_degenerate_run(t);
+  // A run of degenerate pivots lies within one phase of one method: the exact finish, and the
+  // second phase, begin their own.
+  const bool last = k + 1 >= static_cast<long>(steps_.size());
+  if (last || steps_[k + 1].kind != step.kind || steps_[k + 1].exact != step.exact) {
+    end_degenerate_run(t);
+  }
   return true;
 }
 
@@ -138,7 +159,7 @@ TPass TSolveSteps::recorded_pass(long k) const {
   pass.kind = step.kind;
   pass.entering_var = step.entering_var;
   pass.leaving_row = step.leaving_row;
-  pass.bland = step.bland;
+  pass.lexicographic = step.lexicographic;
   pass.exact = step.exact;
   pass.first_phase = step.kind == TStepKind::first_phase || step.kind == TStepKind::auxiliary_out;
   return pass;
@@ -157,21 +178,21 @@ std::vector<int> TSolveSteps::tied_lower_slots(const TStepTableau& t, int enteri
 
 void TSolveSteps::compare_with_rules(const TRecordedStep& step, const TStepTableau& before,
                                      TPass& pass) const {
-  const bool priced = step.kind == TStepKind::first_phase || step.kind == TStepKind::second_phase;
-  if (priced || step.kind == TStepKind::auxiliary_out)
+  const bool descent = priced(step.kind);
+  if (descent || step.kind == TStepKind::auxiliary_out)
     pass.negative_row = negative_basic_row(before);
   // The exact finish follows the rules in exact arithmetic already; a pivot on 0 has its own
   // words.
-  if (priced && !step.exact && sgn(pass.pivot_element) != 0) {
-    pass.rule_entering_var = rule_entering_var(exact_, before, step.bland);
-    pass.rule_leaving_row = rule_leaving_row(before, step.entering_var, step.bland);
+  if (descent && !step.exact && sgn(pass.pivot_element) != 0) {
+    pass.rule_entering_var = rule_entering_var(exact_, before);
+    pass.rule_leaving_row = rule_leaving_row(before, step.entering_var);
     pass.off_rule =
         pass.rule_entering_var != step.entering_var || pass.rule_leaving_row != step.leaving_row;
   }
   // Lower slots of the same cost are a tie the rule broke, unless the rule would have entered
   // another variable.
   const bool entering_off_rule = pass.off_rule && pass.rule_entering_var != step.entering_var;
-  if (priced && !step.bland && !entering_off_rule) {
+  if (descent && !entering_off_rule) {
     pass.tied_lower_slots = tied_lower_slots(before, step.entering_var);
   }
 }
@@ -192,7 +213,7 @@ std::optional<TSolveSteps::TShownPass> TSolveSteps::shown_pass(long k) {
   const TRecordedStep& step = steps_[k];
   pass.number = k + 1;
   pass.kind = step.kind;
-  pass.bland = step.bland;
+  pass.lexicographic = step.lexicographic;
   pass.exact = step.exact;
   TStepTableau& before = shown.tableau;
   // The pivot that starts the first phase is shown on the tableau with x0 already laid out.

@@ -39,8 +39,8 @@ struct TPass {
   int leaving_row = 0;
   int leaving_var = 0;
   mpq_class pivot_element;
-  bool bland = false;  // Bland's rule chose the pivot
-  bool exact = false;  // the exact finish made it
+  bool lexicographic = false;  // the lexicographic rule chose the row among ties at level 0
+  bool exact = false;          // the exact finish made it
   // Variables that may enter with the same cost as the entering one, in lower slots: the most
   // negative cost chose the higher slot among them.
   std::vector<int> tied_lower_slots;

@@ -21,6 +21,10 @@ struct TStepTableau {
   std::vector<int> basis;      // basis[r]: the basic variable of row r (1..m); x0 is n+m+2
   std::vector<int> free_vars;  // free_vars[j]: the non-basic variable of slot j (1..n; n+1: x0's)
   std::vector<mpq_class> cells;
+  // The basis (basic variable by row) at which the current run of degenerate pivots began, or
+  // empty when the last pivot was not one: the ratio test breaks ties at level 0 by it
+  // (exact/anti_cycling.h).
+  std::vector<int> run_basis;
 
   int b_col() const { return vars + rows + 1; }
   int x0() const { return vars + rows + 2; }

@@ -138,12 +138,20 @@ std::string outcome_text(const TPass& pass, const TStepTableau& t) {
 
 std::string rule_text(const TPass& pass, const TStepTableau& before) {
   if (pass.end != TPassEnd::pivot) return "";
-  if (pass.bland) return "правило Бланда (после вырожденных шагов)";
-  if (pass.tied_lower_slots.empty()) return "";
-  std::vector<std::string> names;
-  for (int v : pass.tied_lower_slots) names.push_back(variable_name(before, v));
-  names.push_back(variable_name(before, pass.entering_var));
-  return "равные оценки у " + join(names, ", ") + ": выбран столбец, стоящий дальше в списке";
+  std::vector<std::string> rules;
+  if (!pass.tied_lower_slots.empty()) {
+    std::vector<std::string> names;
+    for (int v : pass.tied_lower_slots) names.push_back(variable_name(before, v));
+    names.push_back(variable_name(before, pass.entering_var));
+    rules.push_back("равные оценки у " + join(names, ", ") +
+                    ": выбран столбец, стоящий дальше в списке");
+  }
+  if (pass.lexicographic) {
+    rules.push_back(
+        "вырожденный шаг: из строк с нулевым отношением выбрана лексикографически "
+        "меньшая");
+  }
+  return join(rules, "; ");
 }
 
 // What the rules would enter instead of the pass's variable, "" when the same.
@@ -154,7 +162,7 @@ std::string rule_entering_words(const TPass& pass, const TStepTableau& before) {
   if (rule_var == entering) return "";
   const int row = before.cost_row();
   const std::string entered = "оно ввело бы " + variable_name(before, rule_var);
-  if (pass.bland || before.at(row, rule_var) != before.at(row, entering)) return entered;
+  if (before.at(row, rule_var) != before.at(row, entering)) return entered;
   return "оценки " + variable_name(before, entering) + " и " + variable_name(before, rule_var) +
          " равны, и " + entered;
 }

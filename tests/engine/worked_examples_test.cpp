@@ -165,7 +165,7 @@ std::vector<std::string> recorded_steps() {
     const TRecordedStep& s = solve_record.steps[k];
     steps.push_back(std::to_string(static_cast<int>(s.kind)) + " x" +
                     std::to_string(s.entering_var) + " r" + std::to_string(s.leaving_row) +
-                    (s.bland ? " bland" : "") + (s.exact ? " exact" : ""));
+                    (s.lexicographic ? " lexicographic" : "") + (s.exact ? " exact" : ""));
   }
   return steps;
 }

@@ -14,7 +14,7 @@
 
 #include "engine/exact_loading.h"
 #include "engine/exact_results.h"
-#include "exact/anti_cycling.h"
+#include "steps/pivot_rules.h"
 #include "steps/steps_text.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/lp_problem.h"
@@ -467,9 +467,18 @@ TEST(Practice, X0LeftAtZeroInTheBasisLeavesOnAnyNonzeroEntry) {
   EXPECT_EQ(practice.tableau().z(), 1);
 }
 
-TEST(Practice, BlandsRuleTakesOverWhereTheRulesWouldCycle) {
-  // From the slack basis the most negative cost cycles on this problem for ever, in exact
-  // arithmetic too; the optimum is -19/5.
+// The rows at level 0 that bound column `var`, lowest first.
+std::vector<int> RowsAtZero(const TStepTableau& t, int var) {
+  std::vector<int> rows;
+  for (int r = 1; r <= t.rows; ++r) {
+    if (sgn(t.at(r, var)) > 0 && sgn(t.at(r, t.b_col())) == 0) rows.push_back(r);
+  }
+  return rows;
+}
+
+TEST(Practice, TheLexicographicRuleLeavesTheCycleOfTheLowerRow) {
+  // From the slack basis the most negative cost cycles on this problem for ever when ties at
+  // level 0 go to the lower row, in exact arithmetic too; the optimum is -19/5.
   const LpProblem lp{4,
                      6,
                      {{2, 28, -16, -21, 1, -16},
@@ -481,38 +490,49 @@ TEST(Practice, BlandsRuleTakesOverWhereTheRulesWouldCycle) {
                      {kLe, kLe, kLe, kLe}};
   TPractice practice;
   practice.start(Solved(lp));
+  {
+    // The lower row among ties: a basis comes back.
+    TStepTableau t = practice.tableau();
+    std::vector<std::vector<int>> seen{t.basis};
+    bool cycled = false;
+    for (int k = 0; k < 100 && !cycled; ++k) {
+      const int v = rule_entering_var(practice.problem(), t);
+      ASSERT_NE(v, 0);
+      const std::vector<int> tied = RowsAtZero(t, v);
+      ASSERT_FALSE(tied.empty());
+      ASSERT_TRUE(pivot_tableau(t, t.slot_of(v), tied.front()));
+      cycled = std::find(seen.begin(), seen.end(), t.basis) != seen.end();
+      seen.push_back(t.basis);
+    }
+    EXPECT_TRUE(cycled);
+  }
   const TPractice::TRulePath& path = practice.rule_path();
   ASSERT_TRUE(path.finished);
   EXPECT_EQ(path.end, TClaim::optimum);
-  EXPECT_GT(path.pivots, kDegenerateRunBeforeBland);
-  bool bland_seen = false;
+  bool lexicographic_seen = false;
   bool differs_seen = false;
   for (int k = 0; k < 1000 && !practice.ended(); ++k) {
     const TMove move = rule_move(practice.position());
-    if (move.bland && !bland_seen) {
-      bland_seen = true;
-      EXPECT_EQ(practice.position().degenerate_run, kDegenerateRunBeforeBland);
-      EXPECT_NE(practice.hint_text(move).find("правило Бланда"), std::string::npos);
+    if (move.lexicographic && !lexicographic_seen) {
+      lexicographic_seen = true;
+      EXPECT_NE(practice.hint_text(move).find("лексикографически меньшая"), std::string::npos);
     }
-    // Where the plain rules choose another pivot, it is still a valid one, which Bland's
-    // rule would not choose.
-    const TMove plain = rule_move({practice.problem(), practice.tableau(), 0});
-    if (move.bland && !plain.is_claim && (plain.var != move.var || plain.row != move.row) &&
-        !differs_seen) {
+    // Where the lower row of the tie is not the rule's, it is still a valid pivot, which the
+    // lexicographic rule would not choose.
+    const std::vector<int> tied =
+        move.is_claim ? std::vector<int>{} : RowsAtZero(practice.tableau(), move.var);
+    if (move.lexicographic && !tied.empty() && tied.front() != move.row && !differs_seen) {
       differs_seen = true;
-      const std::string expected =
-          plain.var != move.var
-              ? "допустимо; правило Бланда (после 50 вырожденных шагов подряд) выбрало бы " +
-                    variable_name(practice.tableau(), move.var)
-              : "допустимо; при равных отношениях правило Бланда выводит переменную с "
-                "меньшим номером: строка " +
-                    std::to_string(move.row);
-      EXPECT_EQ(check_pivot(practice.position(), plain.var, plain.row).text, expected);
+      EXPECT_EQ(check_pivot(practice.position(), move.var, tied.front()).text,
+                "допустимо; при нулевых отношениях выводят лексикографически меньшую строку "
+                "(её элементы в столбцах базиса, с которого начались вырожденные шаги, "
+                "делённые на ведущий элемент): строка " +
+                    std::to_string(move.row));
     }
     PlayRuleMove(practice);
   }
+  EXPECT_TRUE(lexicographic_seen);
   EXPECT_TRUE(differs_seen);
-  EXPECT_TRUE(bland_seen);
   EXPECT_EQ(practice.end(), TClaim::optimum);
   EXPECT_EQ(practice.tableau().z(), mpq_class(-19, 5));
   EXPECT_EQ(practice.pivots(), path.pivots);
@@ -609,14 +629,16 @@ class SimulatedStudent : public testing::TestWithParam<Shape> {};
 
 constexpr int kProblemsPerShape = 80;
 
-// Plays one problem with random valid pivots (the rules' own, Bland's among them, once the
-// degenerate run is long enough to cycle), judging every cell and every claim on the way.
+// Plays one problem with random valid pivots (the rules' own once a run of degenerate pivots
+// is long enough to be a cycle), judging every cell and every claim on the way.
 void PlayProblem(const LpProblem& lp, std::uint64_t seed) {
   TPractice practice;
   practice.start(Solved(lp));
   const TOutcome certified = exact_results.certificate.outcome;
   ASSERT_NE(certified, TOutcome::pending);
   Dice dice(seed);
+  constexpr int kRunThatMayCycle = 50;
+  int degenerate_run = 0;
   for (int step = 0; step < 3000 && !practice.ended(); ++step) {
     const TStepTableau& t = practice.tableau();
     const TPracticeStage stage = practice.stage();
@@ -655,10 +677,13 @@ void PlayProblem(const LpProblem& lp, std::uint64_t seed) {
       practice.claim(right[0]);
       break;
     }
-    const bool cycling = at.degenerate_run >= kDegenerateRunBeforeBland && !rule.is_claim;
+    const bool cycling = degenerate_run >= kRunThatMayCycle && !rule.is_claim;
     const Cell chosen =
         cycling ? Cell{rule.var, rule.row}
                 : valid[static_cast<size_t>(dice.below(static_cast<int>(valid.size())))];
+    const bool descent =
+        stage == TPracticeStage::first_phase || stage == TPracticeStage::second_phase;
+    degenerate_run = descent && sgn(t.at(chosen.row, t.b_col())) == 0 ? degenerate_run + 1 : 0;
     ASSERT_TRUE(practice.choose(chosen.var, chosen.row).accepted());
     if (stage != TPracticeStage::equalities) {
       for (int r = 1; r <= practice.tableau().rows; ++r) {

@@ -13,18 +13,11 @@
 
 #include "engine/exact_results.h"
 #include "engine/solve_record.h"
-#include "exact/anti_cycling.h"
 #include "steps/steps_text.h"
 #include "tests/support/engine_runner.h"
 #include "tests/support/lp_problem.h"
 
 namespace {
-
-// The one place that says when Bland's rule prices a pass: after this many degenerate
-// pivots in a row within one run of the method.
-bool BlandRuleApplies(int degenerate_pivots_in_a_row) {
-  return degenerate_pivots_in_a_row >= kDegenerateRunBeforeBland;
-}
 
 // Two exact quantities the floating-point loop may not tell apart: equal to within a
 // relative 1e-6 of the larger, or both that close to 0 at the scale of their row.
@@ -47,35 +40,69 @@ bool NearZeroLevel(const TStepTableau& t, int row) {
   return abs(t.at(row, t.b_col())) <= RowScale(t, row, LastCol(t)) / 1000000;
 }
 
-// The entering variable by the method's rules: under Bland's rule the lowest variable number
-// with a negative cost, else the most negative cost, ties to the higher slot; 0 when none.
-int RuleEntering(const TExactProblem& p, const TStepTableau& t, bool bland) {
+// The entering variable by the method's rules: the most negative cost, ties to the higher
+// slot; 0 when none.
+int RuleEntering(const TExactProblem& p, const TStepTableau& t) {
   const int slot_count = t.first_phase ? t.vars + 1 : t.vars;
   const int row = t.cost_row();
   int best = 0;
   for (int j = 1; j <= slot_count; ++j) {
     const int v = t.free_vars[j];
     if (v == 0 || !may_enter(p, v) || sgn(t.at(row, v)) >= 0) continue;
-    if (best == 0 || (bland ? v < best : t.at(row, v) <= t.at(row, best))) best = v;
+    if (best == 0 || t.at(row, v) <= t.at(row, best)) best = v;
   }
   return best;
 }
 
+// Row r's row of B^-1 B0 over its entry in column col against row s's, lexicographically:
+// B0's columns are those of its basic variables `run_basis` (by row from 1).
+int LexicographicSide(const TStepTableau& t, int r, int s, int col,
+                      const std::vector<int>& run_basis) {
+  for (std::size_t k = 1; k < run_basis.size(); ++k) {
+    const mpq_class left = t.at(r, run_basis[k]) / t.at(r, col);
+    const mpq_class right = t.at(s, run_basis[k]) / t.at(s, col);
+    if (left != right) return left < right ? -1 : 1;
+  }
+  return 0;
+}
+
+// Some row that bounds column col has a level that the floating-point loop, in its scaled
+// tableau, may have taken for 0, and is not 0.
+bool NearZeroLevels(const TStepTableau& t, int col) {
+  for (int r = 1; r <= t.rows; ++r) {
+    if (sgn(t.at(r, col)) > 0 && sgn(t.at(r, t.b_col())) != 0 && NearZeroLevel(t, r)) return true;
+  }
+  return false;
+}
+
+// The rows at level 0 that bound column col.
+std::vector<int> RowsAtZero(const TStepTableau& t, int col) {
+  std::vector<int> rows;
+  for (int r = 1; r <= t.rows; ++r) {
+    if (sgn(t.at(r, col)) > 0 && sgn(t.at(r, t.b_col())) == 0) rows.push_back(r);
+  }
+  return rows;
+}
+
 // The leaving row by the ratio test: the smallest b / entry over positive entries, ties to the
-// lowest row (Bland: the lowest basic variable), a tying row of x0 taking the place.
-int RuleLeaving(const TStepTableau& t, int col, bool bland) {
+// lowest row, a tying row of x0 taking the place; among two or more rows at level 0, the
+// lexicographic rule on the run's starting basis.
+int RuleLeaving(const TStepTableau& t, int col, const std::vector<int>& run_basis) {
   int best = 0;
   mpq_class best_ratio;
   for (int r = 1; r <= t.rows; ++r) {
     if (sgn(t.at(r, col)) <= 0) continue;
     const mpq_class ratio = t.at(r, t.b_col()) / t.at(r, col);
     const bool tie = best != 0 && ratio == best_ratio;
-    const bool tie_wins = tie && t.basis[best] != t.x0() &&
-                          (t.basis[r] == t.x0() || (bland && t.basis[r] < t.basis[best]));
+    const bool tie_wins = tie && t.basis[best] != t.x0() && t.basis[r] == t.x0();
     if (best == 0 || ratio < best_ratio || tie_wins) {
       best = r;
       best_ratio = ratio;
     }
+  }
+  if (best == 0 || sgn(best_ratio) != 0 || t.basis[best] == t.x0()) return best;
+  for (int r : RowsAtZero(t, col)) {
+    if (r != best && LexicographicSide(t, r, best, col, run_basis) < 0) best = r;
   }
   return best;
 }
@@ -137,7 +164,8 @@ class RuleCheck {
     bool active = false;
     bool exact = false;
     bool first_phase = false;
-    int degenerate = 0;  // -1: not known (a near-zero level the loop may have taken for 0)
+    int degenerate = 0;      // -1: not known (a near-zero level the loop may have taken for 0)
+    std::vector<int> basis;  // the basis at which the run of degenerate pivots began
   };
 
   std::string CheckEqualitySlackOut(const TPass& pass, const TStepTableau& t) const {
@@ -184,31 +212,40 @@ class RuleCheck {
   std::string CheckPricedPivot(const TPass& pass, const TStepTableau& t) {
     const bool first_phase = pass.kind == TStepKind::first_phase;
     if (!run_.active || run_.exact != pass.exact || run_.first_phase != first_phase) {
-      run_ = {true, pass.exact, first_phase, 0};
-    }
-    if (run_.degenerate >= 0 && pass.bland != BlandRuleApplies(run_.degenerate)) {
-      return std::string("Bland's rule ") + (pass.bland ? "used" : "not used") + " after " +
-             std::to_string(run_.degenerate) + " degenerate pivots";
+      run_ = {true, pass.exact, first_phase, 0, {}};
     }
     const int cost_row = t.cost_row();
     const mpq_class cost_scale = RowScale(t, cost_row, t.vars + t.rows);
     const auto near_zero = [&](int v) {
       return v != 0 && NearlyEqual(t.at(cost_row, v), 0, cost_scale / 1000);
     };
-    const int entering = RuleEntering(p_, t, pass.bland);
+    const int entering = RuleEntering(p_, t);
     if (entering != pass.entering_var) {
       const bool near =
-          !pass.exact && (near_zero(entering) || near_zero(pass.entering_var) ||
-                          (!pass.bland && entering != 0 &&
-                           NearlyEqual(t.at(cost_row, entering), t.at(cost_row, pass.entering_var),
-                                       cost_scale / 1000)));
+          !pass.exact &&
+          (near_zero(entering) || near_zero(pass.entering_var) ||
+           (entering != 0 && NearlyEqual(t.at(cost_row, entering),
+                                         t.at(cost_row, pass.entering_var), cost_scale / 1000)));
       if (!near) {
         return "entered x" + std::to_string(pass.entering_var) + ", the rule says x" +
                std::to_string(entering);
       }
     }
     const int col = pass.entering_var;
-    const int leaving = RuleLeaving(t, col, pass.bland);
+    // A run of degenerate pivots begins at this basis; its rows of B^-1 B0 break the ties.
+    const std::vector<int> at_zero = RowsAtZero(t, col);
+    if (!at_zero.empty() && run_.degenerate == 0) run_.basis = t.basis;
+    const bool lexicographic_tie =
+        at_zero.size() >= 2 &&
+        std::none_of(at_zero.begin(), at_zero.end(), [&](int r) { return t.basis[r] == t.x0(); });
+    if (run_.degenerate >= 0 && pass.lexicographic != lexicographic_tie &&
+        (pass.exact || !NearZeroLevels(t, col))) {
+      return std::string("the lexicographic rule ") + (pass.lexicographic ? "used" : "not used") +
+             " with " + std::to_string(at_zero.size()) + " rows at level 0";
+    }
+    const int leaving = run_.degenerate >= 0 || at_zero.size() < 2
+                            ? RuleLeaving(t, col, run_.basis)
+                            : pass.leaving_row;  // the loop's run began where noise hides it
     const int row = pass.leaving_row;
     if (sgn(t.at(row, col)) <= 0) return "a pivot on an entry that is not positive";
     const mpq_class ratio = t.at(row, t.b_col()) / t.at(row, col);
@@ -392,12 +429,12 @@ TEST(StepsOfTheExactFinish, EndWhereTheMainWindowDoesByTheMethodsRules) {
 
 // The ratio test as the rules state it for a feasible tableau: rows with a positive entry and
 // b >= 0 only (the loop passes over a row whose b it sees below 0).
-int RuleLeavingOverFeasibleRows(const TStepTableau& t, int col, bool bland) {
+int RuleLeavingOverFeasibleRows(const TStepTableau& t, int col, const std::vector<int>& run_basis) {
   TStepTableau feasible_rows = t;
   for (int r = 1; r <= t.rows; ++r) {
     if (sgn(t.at(r, t.b_col())) < 0) feasible_rows.at(r, col) = 0;
   }
-  return RuleLeaving(feasible_rows, col, bland);
+  return RuleLeaving(feasible_rows, col, run_basis);
 }
 
 // What the heading of a pass must say beside the pivot: where the floating-point loop's pivot
@@ -407,16 +444,28 @@ struct RuleWords {
   int off_rule = 0;
   int negative = 0;
   int loop_pivots = 0;
+  int tied_at_zero = 0;  // loop pivots with two or more rows at level 0: the lexicographic rule's
 };
 
 std::string HeadingDisagreement(TSolveSteps& steps, RuleWords& met) {
   const TExactProblem& p = steps.exact_problem();
   std::string text;
+  // The run of degenerate pivots, in exact arithmetic: priced pivots at level 0 in a row,
+  // within one phase of one method, and the basis where it began.
+  std::vector<int> run_basis;
+  bool run_goes_on = false;
+  TPass previous;
   for (long k = 0; k + 1 < steps.pass_count(); ++k) {
     const auto shown = steps.shown_pass(k);
-    if (!shown) continue;
+    if (!shown) {
+      run_goes_on = false;
+      continue;
+    }
     const TPass& pass = shown->pass;
     const TStepTableau& t = shown->tableau;
+    if (!run_goes_on || previous.kind != pass.kind || previous.exact != pass.exact) {
+      run_basis = t.basis;
+    }
     const std::string heading = pass_heading(pass, t, shown->from_final_basis);
     const bool priced = pass.kind == TStepKind::first_phase || pass.kind == TStepKind::second_phase;
     bool negative = false;
@@ -426,9 +475,13 @@ std::string HeadingDisagreement(TSolveSteps& steps, RuleWords& met) {
     bool off_rule = false;
     if (priced && !pass.exact && sgn(pass.pivot_element) != 0) {
       ++met.loop_pivots;
-      off_rule = RuleEntering(p, t, pass.bland) != pass.entering_var ||
-                 RuleLeavingOverFeasibleRows(t, pass.entering_var, pass.bland) != pass.leaving_row;
+      met.tied_at_zero += RowsAtZero(t, pass.entering_var).size() >= 2;
+      off_rule = RuleEntering(p, t) != pass.entering_var ||
+                 RuleLeavingOverFeasibleRows(t, pass.entering_var, run_basis) != pass.leaving_row;
     }
+    run_goes_on = priced && pass.end == TPassEnd::pivot && pass.leaving_row != 0 &&
+                  sgn(t.at(pass.leaving_row, t.b_col())) == 0 && pass.leaving_var != t.x0();
+    previous = pass;
     met.off_rule += off_rule;
     met.negative += negative;
     const bool says_off_rule = heading.find("отошёл от правила") != std::string::npos;
@@ -463,9 +516,10 @@ TEST(StepsOfWideRangeProblems, SayWhereTheLoopLeftTheRulesOrTheFeasibleRegion) {
     ADD_FAILURE() << Describe(recipe) << "\n" << Describe(lp) << wrong;
   }
   EXPECT_EQ(failures, 0);
-  std::printf("%d pivots of the loop, %d off the rules, %d tableaux below 0\n", met.loop_pivots,
-              met.off_rule, met.negative);
+  std::printf("%d pivots of the loop, %d off the rules, %d tableaux below 0, %d tied at 0\n",
+              met.loop_pivots, met.off_rule, met.negative, met.tied_at_zero);
   EXPECT_GT(met.off_rule, 0);
+  EXPECT_GT(met.tied_at_zero, 0);
   EXPECT_GT(met.negative, 0);
 }
 
