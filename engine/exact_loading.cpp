@@ -260,6 +260,12 @@ void store_row(TExactProblem& exact, int i, const double* values, int count, TRo
     put_row(exact, i, words, n);
     if (shift == 0 && divisor == 1) {
       factor = 1;
+    } else if (shift >= 0 && shift < static_cast<int>(std::size(kPowersOfTen))) {
+      // 10^shift / g in lowest terms, in words.
+      const std::uint64_t power = kPowersOfTen[shift];
+      const std::uint64_t common = std::gcd(power, divisor);
+      factor.get_num() = static_cast<unsigned long>(power / common);
+      factor.get_den() = static_cast<unsigned long>(divisor / common);
     } else {
       set_power_of_ten(factor.get_num(), std::max(shift, 0));
       set_power_of_ten(factor.get_den(), std::max(-shift, 0));
