@@ -120,10 +120,16 @@ int lexicographic_side(int r, int s, int col) {
   const int m = problem.tab_rows;
   const double* row_r = problem.tableau[r];
   const double* row_s = problem.tableau[s];
+  // Most entries of B^-1 B0 are 0 in both rows, and level without a division; the others are
+  // multiplied by the reciprocals, which a long run of ties at level 0 would otherwise spend
+  // most of its ratio tests dividing for.
+  const double inverse_r = 1.0 / row_r[col];
+  const double inverse_s = 1.0 / row_s[col];
   for (int k = 1; k <= m; ++k) {
     const int v = solve_work.run_basis[k];
-    const double a = row_r[v] / row_r[col];
-    const double b = row_s[v] / row_s[col];
+    if (row_r[v] == 0.0 && row_s[v] == 0.0) continue;
+    const double a = row_r[v] * inverse_r;
+    const double b = row_s[v] * inverse_s;
     if (std::fabs(a - b) <= kLexicographicTolerance * std::max({1.0, std::fabs(a), std::fabs(b)}))
       continue;
     return a < b ? -1 : 1;
