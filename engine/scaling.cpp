@@ -18,9 +18,9 @@ namespace {
 constexpr int kExponentLimit = 510;
 
 // Problems whose nonzero numbers all lie in [2^kPlainLowest, 2^(kPlainSpread+1)) keep their
-// plain tableau: the integers up to 8191, say.
+// plain tableau: the integers up to 8191, say, and decimals of two places from 0.01.
 constexpr int kPlainSpread = 12;
-constexpr int kPlainLowest = -4;
+constexpr int kPlainLowest = -7;
 
 // No exponent: the entry is 0 (or not finite) and says nothing of sizes.
 constexpr int kNone = INT_MIN;
@@ -47,8 +47,9 @@ int geometric_middle(int count, Exponent exponent, Shift shift) {
 
 int limited(int e) { return std::clamp(e, -kExponentLimit, kExponentLimit); }
 
-// Numbers between 1/16 and 2^kPlainSpread, as typed integers mostly are, are left as they are:
-// their tableau is of the size the tolerances expect, and scaling would buy nothing. Told by
+// Numbers between 1/128 and 2^kPlainSpread, as typed integers and short decimals mostly are,
+// are left as they are: a spread of 2^20 keeps their tableau far above the zero tolerance, and
+// scaling would buy nothing. Told by
 // magnitudes, which is quicker than exponents and says the same: 2^e <= |v| < 2^(e+1). Zeros
 // and numbers that are not finite say nothing of sizes. The magnitudes are compared as the
 // integers of their bits, which order like the numbers and vectorise.
