@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <utility>
 
 #include "engine/exact_judge.h"
@@ -10,10 +11,20 @@
 
 namespace {
 
-// q := num / den (den > 0), in lowest terms; zeros and whole numbers need no division.
+// q := num / den (den > 0), in lowest terms; zeros and whole numbers need no division, and
+// numbers of one limb each, as most are, take a word's gcd in place of GMP's.
 void set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& den) {
   if (sgn(num) == 0) {
     q = 0;
+    return;
+  }
+  if (mpz_size(num.get_mpz_t()) == 1 && mpz_size(den.get_mpz_t()) == 1) {
+    const mp_limb_t n = mpz_getlimbn(num.get_mpz_t(), 0);
+    const mp_limb_t d = mpz_getlimbn(den.get_mpz_t(), 0);
+    const mp_limb_t common = std::gcd(n, d);
+    mpz_set_ui(q.get_num_mpz_t(), n / common);
+    if (sgn(num) < 0) mpz_neg(q.get_num_mpz_t(), q.get_num_mpz_t());
+    mpz_set_ui(q.get_den_mpz_t(), d / common);
     return;
   }
   q.get_num() = num;

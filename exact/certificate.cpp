@@ -92,7 +92,13 @@ bool rows_hold_at(const TExactProblem& p, const TRationalVector& x,
 bool is_feasible_point(const TExactProblem& p, const TRationalVector& x, TPointProducts* products) {
   if (!has_size(x, p.vars) || !non_negative(x)) return false;
   if (!rows_hold_at(p, x, products != nullptr ? &products->row_slacks : nullptr)) return false;
-  if (products != nullptr) dot_with(p, p.cost, p.word_cost, x, products->cost);
+  if (products == nullptr) return true;
+  if (p.words) {
+    // The digits of x that the rows used; its denominator's digit counts 0 times.
+    digits.sum(p.word_cost.data(), 0, products->cost);
+  } else {
+    dot_with(p, p.cost, p.word_cost, x, products->cost);
+  }
   return true;
 }
 
@@ -134,6 +140,12 @@ bool proves_optimum(const TExactProblem& p, const TCertificate& cert, TPointProd
   const TRationalVector& y = cert.y;
   if (!is_feasible_point(p, x, products) || !signs_on_inequality_rows(p, y, -1)) return false;
   if (!reduced_costs_non_negative(p, y)) return false;
+  // y.b, from the digits of y that the reduced costs used when cost_factor did not scale them.
+  if (p.words && p.cost_factor == 1) {
+    digits.sum(p.word_b.data(), 0, sum);
+  } else {
+    dot_with(p, p.b, p.word_b, y, sum);
+  }
   // c.x = y.b, times cost_factor and both denominators.
   const mpz_class* cost_times_x = &scaled;
   if (products != nullptr) {
@@ -141,7 +153,6 @@ bool proves_optimum(const TExactProblem& p, const TCertificate& cert, TPointProd
   } else {
     dot_with(p, p.cost, p.word_cost, x, scaled);
   }
-  dot_with(p, p.b, p.word_b, y, sum);
   return *cost_times_x * y.denominator == p.cost_factor * x.denominator * sum;
 }
 
