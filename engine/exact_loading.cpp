@@ -53,36 +53,6 @@ mpq_class typed_value(double stored) {
 
 namespace {
 
-// Scales the rationals to integers by the least common multiple of their denominators.
-void make_integral(const std::vector<mpq_class>& values, std::vector<mpz_class>& integers,
-                   mpz_class& factor) {
-  factor = 1;
-  for (const mpq_class& v : values)
-    mpz_lcm(factor.get_mpz_t(), factor.get_mpz_t(), v.get_den_mpz_t());
-  integers.resize(values.size());
-  for (size_t k = 0; k < values.size(); ++k) {
-    integers[k] = values[k].get_num() * (factor / values[k].get_den());
-  }
-}
-
-// The same for a row, then divided by the greatest common divisor of its integers: a row of
-// 1.25e300 and 2.5e300 becomes 1 and 2.
-void make_primitive(const std::vector<mpq_class>& values, std::vector<mpz_class>& integers,
-                    mpq_class& factor) {
-  mpz_class multiple;
-  make_integral(values, integers, multiple);
-  mpz_class divisor = 0;
-  for (const mpz_class& v : integers)
-    mpz_gcd(divisor.get_mpz_t(), divisor.get_mpz_t(), v.get_mpz_t());
-  if (divisor > 1) {
-    for (mpz_class& v : integers) mpz_divexact(v.get_mpz_t(), v.get_mpz_t(), divisor.get_mpz_t());
-  } else {
-    divisor = 1;
-  }
-  factor = mpq_class(multiple, divisor);
-  factor.canonicalize();
-}
-
 __extension__ typedef unsigned __int128 UWide;
 
 constexpr std::uint64_t kPowersOfTen[] = {1ULL,
@@ -111,6 +81,131 @@ void set_power_of_ten(mpz_class& out, int k) {
   } else {
     mpz_ui_pow_ui(out.get_mpz_t(), 10, static_cast<unsigned long>(k));
   }
+}
+
+// A decimal's digits split as 2^twos 5^fives rest, rest prime to 10: the factors that powers
+// of ten bring, kept apart so that a row's common factor is found in words whatever the size
+// of its numbers.
+struct TTenAdic {
+  bool negative = false;
+  std::uint64_t rest = 0;  // 0: the number is 0
+  int twos = 0;            // of the number itself, its exponent included
+  int fives = 0;
+};
+
+TTenAdic ten_adic(const TDecimal& d) {
+  TTenAdic t;
+  if (d.digits == 0) return t;
+  t.negative = d.negative;
+  t.rest = d.digits;
+  t.twos = std::countr_zero(t.rest);
+  t.rest >>= t.twos;
+  while (t.rest % 5 == 0) {
+    t.rest /= 5;
+    ++t.fives;
+  }
+  t.twos += d.exponent;
+  t.fives += d.exponent;
+  return t;
+}
+
+// 5^k, worked out once for each k: a row of numbers 1e300 apart needs hundreds of them.
+const mpz_class& power_of_five(int k) {
+  thread_local std::vector<mpz_class> powers{1};
+  while (static_cast<int>(powers.size()) <= k) powers.push_back(powers.back() * 5);
+  return powers[static_cast<size_t>(k)];
+}
+
+// out := +-rest 2^twos 5^fives, both exponents >= 0.
+void set_ten_adic(mpz_class& out, bool negative, std::uint64_t rest, int twos, int fives) {
+  mpz_mul_ui(out.get_mpz_t(), power_of_five(fives).get_mpz_t(), static_cast<unsigned long>(rest));
+  mpz_mul_2exp(out.get_mpz_t(), out.get_mpz_t(), static_cast<mp_bitcnt_t>(twos));
+  if (negative) mpz_neg(out.get_mpz_t(), out.get_mpz_t());
+}
+
+// 2^twos 5^fives as a positive rational, either exponent of either sign, over `below`.
+void set_ten_adic_ratio(mpq_class& out, int twos, int fives, std::uint64_t below) {
+  mpz_class& num = out.get_num();
+  mpz_class& den = out.get_den();
+  num = 1;
+  den = static_cast<unsigned long>(below);
+  mpz_mul(fives >= 0 ? num.get_mpz_t() : den.get_mpz_t(),
+          fives >= 0 ? num.get_mpz_t() : den.get_mpz_t(),
+          power_of_five(std::abs(fives)).get_mpz_t());
+  mpz_class& two_side = twos >= 0 ? num : den;
+  mpz_mul_2exp(two_side.get_mpz_t(), two_side.get_mpz_t(),
+               static_cast<mp_bitcnt_t>(std::abs(twos)));
+}
+
+// A row of decimals made primitive: the integers P_k = a_k factor with no common divisor, and
+// factor = 1 / gcd(a_0, ..., a_(count-1)), a positive rational. With a_k = +-r_k 2^s_k 5^t_k
+// (r_k prime to 10) that divisor is gcd(r) 2^min(s) 5^min(t): found in words, with GMP only
+// for the integers themselves. A row of zeros keeps factor 1.
+// The parts of each P_k go to reduced[0..count), for the column factors.
+void make_decimal_row_primitive(const TDecimal* numbers, int count,
+                                std::vector<mpz_class>& integers, mpq_class& factor,
+                                TTenAdic* reduced) {
+  thread_local std::vector<TTenAdic> parts;
+  parts.resize(static_cast<size_t>(count));
+  std::uint64_t common_rest = 0;
+  int fewest_twos = std::numeric_limits<int>::max();
+  int fewest_fives = std::numeric_limits<int>::max();
+  for (int k = 0; k < count; ++k) {
+    const TTenAdic& t = parts[static_cast<size_t>(k)] = ten_adic(numbers[k]);
+    if (t.rest == 0) continue;
+    common_rest = std::gcd(common_rest, t.rest);
+    fewest_twos = std::min(fewest_twos, t.twos);
+    fewest_fives = std::min(fewest_fives, t.fives);
+  }
+  integers.resize(static_cast<size_t>(count));
+  if (common_rest == 0) {
+    for (mpz_class& v : integers) v = 0;
+    std::fill(reduced, reduced + count, TTenAdic{});
+    factor = 1;
+    return;
+  }
+  for (int k = 0; k < count; ++k) {
+    TTenAdic t = parts[static_cast<size_t>(k)];
+    if (t.rest != 0) {
+      t.rest /= common_rest;
+      t.twos -= fewest_twos;
+      t.fives -= fewest_fives;
+    }
+    reduced[k] = t;
+    if (t.rest == 0) {
+      integers[static_cast<size_t>(k)] = 0;
+      continue;
+    }
+    set_ten_adic(integers[static_cast<size_t>(k)], t.negative, t.rest, t.twos, t.fives);
+  }
+  set_ten_adic_ratio(factor, -fewest_twos, -fewest_fives, common_rest);
+}
+
+// Decimals made integral by the least common multiple of their denominators, 2^A 5^B with A
+// and B the most twos and fives that one lacks: the integers and that multiple.
+void make_decimals_integral(const TDecimal* numbers, int count, std::vector<mpz_class>& integers,
+                            mpz_class& multiple) {
+  thread_local std::vector<TTenAdic> parts;
+  parts.resize(static_cast<size_t>(count));
+  int lacking_twos = 0, lacking_fives = 0;
+  for (int k = 0; k < count; ++k) {
+    const TTenAdic& t = parts[static_cast<size_t>(k)] = ten_adic(numbers[k]);
+    if (t.rest == 0) continue;
+    lacking_twos = std::max(lacking_twos, -t.twos);
+    lacking_fives = std::max(lacking_fives, -t.fives);
+  }
+  integers.resize(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const TTenAdic& t = parts[static_cast<size_t>(k)];
+    if (t.rest == 0) {
+      integers[static_cast<size_t>(k)] = 0;
+      continue;
+    }
+    set_ten_adic(integers[static_cast<size_t>(k)], t.negative, t.rest, t.twos + lacking_twos,
+                 t.fives + lacking_fives);
+  }
+  mpz_mul_2exp(multiple.get_mpz_t(), power_of_five(lacking_fives).get_mpz_t(),
+               static_cast<mp_bitcnt_t>(lacking_twos));
 }
 
 // One row's (or the costs') numbers as integers I_k = value_k 10^shift in 64-bit words, shift
@@ -227,7 +322,8 @@ struct TLoaderMemory {
   TRowMemory costs;
   std::vector<TDecimal> decimals;
   std::vector<std::int64_t> integers;
-  std::vector<mpq_class> rationals;
+  // The ten-adic parts of the integers of rows that are not words, by row of vars + 1.
+  std::vector<TTenAdic> row_parts;
   std::vector<mpz_class> scaled;
 };
 
@@ -275,9 +371,8 @@ void store_row(TExactProblem& exact, int i, const double* values, int count, TRo
     return;
   }
   auto target = [&](int k) -> mpz_class& { return k == n ? exact.b[i] : integers[k]; };
-  memory.rationals.resize(count);
-  for (int k = 0; k < count; ++k) memory.rationals[k] = rational_of(memory.decimals[k]);
-  make_primitive(memory.rationals, memory.scaled, factor);
+  make_decimal_row_primitive(memory.decimals.data(), count, memory.scaled, factor,
+                             &memory.row_parts[static_cast<size_t>(i) * count]);
   // Large before the common divisor went, the integers may still be words.
   row.words = true;
   row.largest = 0;
@@ -315,9 +410,7 @@ void store_costs(TExactProblem& exact, const double* values, int count, TRowMemo
     exact.cost_factor = static_cast<unsigned long>(power / divisor);
     return;
   }
-  memory.rationals.resize(count);
-  for (int k = 0; k < count; ++k) memory.rationals[k] = rational_of(memory.decimals[k]);
-  make_integral(memory.rationals, memory.scaled, exact.cost_factor);
+  make_decimals_integral(memory.decimals.data(), count, memory.scaled, exact.cost_factor);
   costs.words = true;
   costs.largest = 0;
   for (int k = 0; k < count; ++k) {
@@ -327,6 +420,45 @@ void store_costs(TExactProblem& exact, const double* values, int count, TRowMemo
     exact.word_cost[k] = mpz_get_si(memory.scaled[k].get_mpz_t());
     costs.largest = std::max(costs.largest, magnitude(exact.word_cost[k]));
   }
+}
+
+// The column factors of find_column_factors, from the ten-adic parts of the integers: column
+// j's is the gcd of its rests times its fewest twos and fives, so that columns 1e300 apart
+// take no division of long integers.
+void find_ten_adic_column_factors(TExactProblem& exact) {
+  exact.column_factor.clear();
+  if (exact.words) return;
+  const int m = exact.rows;
+  const int n = exact.vars;
+  const auto part = [&](int i, int j) {
+    if (!memory.rows[static_cast<size_t>(i)].words) {
+      return memory.row_parts[static_cast<size_t>(i) * (n + 1) + j];
+    }
+    const std::int64_t v = exact.word_a[static_cast<size_t>(i) * n + j];
+    return ten_adic(TDecimal{v < 0, magnitude(v), 0});
+  };
+  std::vector<mpz_class> factors(static_cast<size_t>(n));
+  bool some = false;
+  for (int j = 0; j < n; ++j) {
+    std::uint64_t rest = 0;
+    int twos = std::numeric_limits<int>::max();
+    int fives = std::numeric_limits<int>::max();
+    for (int i = 0; i < m && !(rest == 1 && twos == 0 && fives == 0); ++i) {
+      const TTenAdic t = part(i, j);
+      if (t.rest == 0) continue;
+      rest = std::gcd(rest, t.rest);
+      twos = std::min(twos, t.twos);
+      fives = std::min(fives, t.fives);
+    }
+    mpz_class& factor = factors[static_cast<size_t>(j)];
+    if (rest == 0) {
+      factor = 1;
+      continue;
+    }
+    set_ten_adic(factor, false, rest, twos, fives);
+    some = some || factor != 1;
+  }
+  if (some) exact.column_factor = std::move(factors);
 }
 
 // Reads the numbers of `state` into `exact`; with `again`, only the rows and the costs whose
@@ -350,6 +482,7 @@ void load(TExactProblem& exact, const TProblemState& state, bool again) {
   exact.word_b.resize(m);
   exact.word_cost.resize(n);
   memory.rows.resize(m);
+  memory.row_parts.resize(static_cast<size_t>(m) * (n + 1));
   memory.decimals.resize(n + 1);
   memory.integers.resize(n + 1);
   bool words = true;
@@ -384,7 +517,7 @@ void load(TExactProblem& exact, const TProblemState& state, bool again) {
   }
   exact.words = words && memory.costs.words;
   exact.largest_word = std::max(largest, memory.costs.largest);
-  find_column_factors(exact);
+  find_ten_adic_column_factors(exact);
 }
 
 }  // namespace

@@ -71,14 +71,3 @@ TDecimal shortest_decimal(double v) {
   d.exponent = exponent - fraction_digits;
   return d;
 }
-
-mpq_class rational_of(const TDecimal& d) {
-  mpz_class value = static_cast<unsigned long>(d.digits);
-  if (d.negative) value = -value;
-  mpz_class power;
-  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(d.exponent)));
-  if (d.exponent >= 0) return mpq_class(value * power);
-  mpq_class fraction(value, power);
-  fraction.canonicalize();
-  return fraction;
-}

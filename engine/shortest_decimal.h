@@ -2,8 +2,6 @@
 // integral rows of, exactly the number typed. Internal to the engine.
 #pragma once
 
-#include <gmpxx.h>
-
 #include <cstdint>
 
 // |v| = digits * 10^exponent, digits the fewest that convert back to v (below 10^17; 0 for a
@@ -17,6 +15,3 @@ struct TDecimal {
 // Read at every magnitude from the digits of the scientific form, which are the shortest; for
 // the numbers typed, with few places, by a few exact divisions first.
 TDecimal shortest_decimal(double v);
-
-// The decimal as a rational in lowest terms.
-mpq_class rational_of(const TDecimal& d);

@@ -133,6 +133,7 @@ void ExpectSameProblem(const TExactProblem& got, const TExactProblem& expected) 
   EXPECT_EQ(got.row_factor, expected.row_factor);
   EXPECT_EQ(got.cost, expected.cost);
   EXPECT_EQ(got.cost_factor, expected.cost_factor);
+  EXPECT_EQ(got.column_factor, expected.column_factor);
   EXPECT_EQ(got.words, expected.words);
   if (got.words && expected.words) {
     EXPECT_EQ(got.word_a, expected.word_a);
@@ -144,6 +145,7 @@ void ExpectSameProblem(const TExactProblem& got, const TExactProblem& expected) 
 
 TEST(ExactLoading, RowsAreThePrimitiveIntegersOfTheShortestDecimals) {
   std::mt19937_64 random(77);
+  int columns_factored = 0;
   for (int trial = 0; trial < 300; ++trial) {
     const int m = 1 + static_cast<int>(random() % 6);
     const int n = 1 + static_cast<int>(random() % 6);
@@ -172,6 +174,11 @@ TEST(ExactLoading, RowsAreThePrimitiveIntegersOfTheShortestDecimals) {
     for (int j = 0; j < n; ++j) {
       EXPECT_EQ(mpq_class(exact.cost[j]), ShortestDecimal(problem.c_vector[j + 1]) * multiple);
     }
+    // The column factors are those of the integers themselves.
+    TExactProblem by_integers = exact;
+    find_column_factors(by_integers);
+    EXPECT_EQ(exact.column_factor, by_integers.column_factor) << "trial " << trial;
+    columns_factored += !exact.column_factor.empty();
     // The word mirror is the one mirror_in_words makes of the same integers.
     TExactProblem mirrored = exact;
     mirror_in_words(mirrored);
@@ -185,6 +192,7 @@ TEST(ExactLoading, RowsAreThePrimitiveIntegersOfTheShortestDecimals) {
       EXPECT_LE(exact.largest_word, kLargestWord);
     }
   }
+  EXPECT_GT(columns_factored, 10);
 }
 
 // Edits as the windows make them: a row retyped, the costs retyped, a what-if row added, a
