@@ -51,7 +51,9 @@
 // The table gives, per set, the minimum and the median over its problems of each problem's
 // best time, the ratios of the medians (loop / GLPK, certified / GLPK, certified / loop), the
 // worst certified / GLPK of one problem's best times, and the mean pivots per problem of both
-// (GLPK's simplex iterations), with the number of problems the exact finish had to decide.
+// (GLPK's simplex iterations, and untimed, with its textbook pricing GLP_PT_STD: the pivots that
+// the choice of the entering variable alone makes), with the number of problems the exact
+// finish had to decide.
 #include <benchmark/benchmark.h>
 #include <glpk.h>
 
@@ -89,7 +91,8 @@ struct BenchProblem {
   GlpkProblem glpk;
   int our_pivots = 0;
   int glpk_pivots = 0;
-  bool exact_finish = false;                        // the loop's candidate failed its certificate
+  int glpk_dantzig_pivots = 0;  // GLPK with the textbook's pricing, for the pivots alone
+  bool exact_finish = false;    // the loop's candidate failed its certificate
   std::vector<double> certified, loop, glpk_float;  // seconds, one per round
 };
 
@@ -293,6 +296,20 @@ bool GlpkOptimum(glp_prob* glpk, double& z, int& iterations) {
   return true;
 }
 
+// GLPK's iterations from the slack basis with the textbook's pricing (the most negative
+// reduced cost, as ours), its other settings as in the timed runs: what the choice of the
+// entering variable alone does to the pivots.
+int GlpkDantzigIterations(glp_prob* glpk) {
+  glp_smcp parameters = QuietSimplexParameters();
+  parameters.pricing = GLP_PT_STD;
+  glp_std_basis(glpk);
+  const int iterations_before = glp_get_it_cnt(glpk);
+  glp_simplex(glpk, &parameters);
+  const int iterations = glp_get_it_cnt(glpk) - iterations_before;
+  glp_std_basis(glpk);
+  return iterations;
+}
+
 // Problems of one recipe, seed after seed, until kPoolSize are kept. The scaled recipe is kept
 // where GLPK finds an optimum of the problem before scaling, whose z the scaled one shares;
 // GLPK solves the scaled one with its equilibration scaling (GLP_SF_EQ, untimed; GLP_SF_AUTO
@@ -314,7 +331,8 @@ BenchSet MakeSet(std::string name, Recipe recipe, int rows, int vars) {
     double glpk_z = 0;
     if (!GlpkOptimum(glpk.get(), glpk_z, iterations) && recipe != Recipe::scaled) continue;
     if (recipe != Recipe::scaled) z = glpk_z;
-    BenchProblem entry{std::move(lp), std::move(glpk), 0, iterations, false, {}, {}, {}};
+    const int dantzig = GlpkDantzigIterations(glpk.get());
+    BenchProblem entry{std::move(lp), std::move(glpk), 0, iterations, dantzig, false, {}, {}, {}};
     CheckAgainstGlpk(set, entry, z);
     set.problems.push_back(std::move(entry));
   }
@@ -409,14 +427,15 @@ void PrintTable(const std::vector<BenchSet>& sets) {
       "\nTimes in microseconds: each problem by its best time of the rounds, the minimum and"
       "\nmedian of those over the set. Ratios of the medians: loop / GLPK, certified / GLPK,"
       "\ncertified / loop; 'c/G worst' the largest certified / GLPK of one problem's best"
-      "\ntimes. Pivots the mean per problem; 'fin' the problems the exact finish decided.\n");
-  std::printf("%-22s %3s | %8s %8s | %8s %8s | %8s %8s | %6s %6s %6s %6s | %7s %7s %3s\n", "set",
-              "n", "loop min", "loop med", "cert min", "cert med", "GLPK min", "GLPK med", "l/G",
-              "c/G", "c/G wst", "c/l", "pivots", "GLPK", "fin");
+      "\ntimes. Pivots the mean per problem ('std': GLPK with the textbook's pricing, untimed);"
+      "\n'fin' the problems the exact finish decided.\n");
+  std::printf("%-22s %3s | %8s %8s | %8s %8s | %8s %8s | %6s %6s %6s %6s | %7s %7s %7s %3s\n",
+              "set", "n", "loop min", "loop med", "cert min", "cert med", "GLPK min", "GLPK med",
+              "l/G", "c/G", "c/G wst", "c/l", "pivots", "GLPK", "std", "fin");
   for (const BenchSet& set : sets) {
     if (set.problems.empty() || set.problems.front().certified.empty()) continue;
     std::vector<double> certified, loop, glpk;
-    double worst = 0, our_pivots = 0, glpk_pivots = 0;
+    double worst = 0, our_pivots = 0, glpk_pivots = 0, dantzig_pivots = 0;
     int finishes = 0;
     for (const BenchProblem& entry : set.problems) {
       certified.push_back(Minimum(entry.certified));
@@ -425,16 +444,18 @@ void PrintTable(const std::vector<BenchSet>& sets) {
       worst = std::max(worst, certified.back() / glpk.back());
       our_pivots += entry.our_pivots;
       glpk_pivots += entry.glpk_pivots;
+      dantzig_pivots += entry.glpk_dantzig_pivots;
       finishes += entry.exact_finish ? 1 : 0;
     }
     const double count = static_cast<double>(set.problems.size());
     std::printf(
         "%-22s %3zu | %8.2f %8.2f | %8.2f %8.2f | %8.2f %8.2f | %6.3f %6.3f %6.3f %6.2f | %7.1f "
-        "%7.1f %3d\n",
+        "%7.1f %7.1f %3d\n",
         set.name.c_str(), set.problems.size(), Minimum(loop) * 1e6, Median(loop) * 1e6,
         Minimum(certified) * 1e6, Median(certified) * 1e6, Minimum(glpk) * 1e6, Median(glpk) * 1e6,
         Median(loop) / Median(glpk), Median(certified) / Median(glpk), worst,
-        Median(certified) / Median(loop), our_pivots / count, glpk_pivots / count, finishes);
+        Median(certified) / Median(loop), our_pivots / count, glpk_pivots / count,
+        dantzig_pivots / count, finishes);
   }
 }
 
