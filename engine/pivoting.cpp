@@ -138,13 +138,17 @@ int lexicographic_side(int r, int s, int col) {
 }
 
 // Among the rows at level 0 that bound column col (quotient 0), the lexicographically least.
+// Where the run begins at this basis, B^-1 B0 is the identity: row r's row is e_r over its
+// entry, which is 0 where a lower row's is positive, so the highest of the tied rows is the
+// least, with no comparison.
 int lexicographic_row(const double quotient[], int first, int col) {
   const int m = problem.tab_rows;
+  const bool run_begins = solve_work.degenerate_run == 0;
   int best = first;
   for (int i = first + 1; i <= m; ++i) {
     if (quotient[i] != 0.0) continue;
     solve_work.lexicographic_tie = true;
-    if (lexicographic_side(i, best, col) < 0) best = i;
+    if (run_begins || lexicographic_side(i, best, col) < 0) best = i;
   }
   return best;
 }
