@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include "engine/vector_clones.h"
 
@@ -113,26 +115,56 @@ int smallest_quotient_row(const double quotient[], int m) {
 // the tableau's rounding noise is far below it, and the exact finish decides what it leaves.
 constexpr double kLexicographicTolerance = 1e-9;
 
-// -1, 0 or 1 as row r's row of B^-1 B0 over its entry in column col is lexicographically below,
-// level with (within the tolerance) or above row s's. The columns of the run's starting basis
-// B0 are those of its basic variables, each in its own column of the tableau.
-int lexicographic_side(int r, int s, int col) {
+// Where the rows of B^-1 B0 may differ from 0. Column k of B^-1 B0 is the tableau's column of
+// B0's k-th basic variable; while that variable is still basic, the column is a unit vector,
+// exactly, with its 1 in the variable's row. So two rows r and s can differ only at the
+// positions of B0 whose variables have left the basis since the run began, and at the
+// positions of their own basic variables.
+struct TRunPositions {
+  int left[MaxDim + 1];  // ascending
+  int left_count = 0;
+  int of_row[MaxDim + 1];  // of_row[i]: the position in B0 of row i's basic variable, 0: none
+};
+
+void find_run_positions(TRunPositions& positions) {
   const int m = problem.tab_rows;
+  bool still_basic[MaxDim + 1] = {};
+  for (int i = 1; i <= m; ++i) {
+    positions.of_row[i] = solve_work.run_position[problem.basis_vars[i]];
+    still_basic[positions.of_row[i]] = true;
+  }
+  positions.left_count = 0;
+  for (int k = 1; k <= m; ++k) {
+    if (!still_basic[k]) positions.left[positions.left_count++] = k;
+  }
+}
+
+// -1, 0 or 1 as row r's row of B^-1 B0 over its entry in column col is lexicographically below,
+// level with (within the tolerance) or above row s's, compared at the positions where they may
+// differ, in order; the entries are multiplied by the reciprocals, with no division each.
+int lexicographic_side(int r, int s, int col, const TRunPositions& positions) {
   const double* row_r = problem.tableau[r];
   const double* row_s = problem.tableau[s];
-  // Most entries of B^-1 B0 are 0 in both rows, and level without a division; the others are
-  // multiplied by the reciprocals, which a long run of ties at level 0 would otherwise spend
-  // most of its ratio tests dividing for.
   const double inverse_r = 1.0 / row_r[col];
   const double inverse_s = 1.0 / row_s[col];
-  for (int k = 1; k <= m; ++k) {
+  const auto side_at = [&](int k) {
     const int v = solve_work.run_basis[k];
-    if (row_r[v] == 0.0 && row_s[v] == 0.0) continue;
     const double a = row_r[v] * inverse_r;
     const double b = row_s[v] * inverse_s;
     if (std::fabs(a - b) <= kLexicographicTolerance * std::max({1.0, std::fabs(a), std::fabs(b)}))
-      continue;
+      return 0;
     return a < b ? -1 : 1;
+  };
+  // The left positions and the two rows' own, merged in ascending order.
+  int own[2] = {positions.of_row[r], positions.of_row[s]};
+  if (own[0] > own[1]) std::swap(own[0], own[1]);
+  int next_own = own[0] == 0 ? (own[1] == 0 ? 2 : 1) : 0;
+  int next_left = 0;
+  while (next_left < positions.left_count || next_own < 2) {
+    const bool take_own = next_own < 2 && (next_left == positions.left_count ||
+                                           own[next_own] < positions.left[next_left]);
+    const int side = side_at(take_own ? own[next_own++] : positions.left[next_left++]);
+    if (side != 0) return side;
   }
   return 0;
 }
@@ -144,11 +176,21 @@ int lexicographic_side(int r, int s, int col) {
 int lexicographic_row(const double quotient[], int first, int col) {
   const int m = problem.tab_rows;
   const bool run_begins = solve_work.degenerate_run == 0;
+  TRunPositions positions;
+  bool positions_found = false;
   int best = first;
   for (int i = first + 1; i <= m; ++i) {
     if (quotient[i] != 0.0) continue;
     solve_work.lexicographic_tie = true;
-    if (run_begins || lexicographic_side(i, best, col) < 0) best = i;
+    if (run_begins) {
+      best = i;
+      continue;
+    }
+    if (!positions_found) {
+      find_run_positions(positions);
+      positions_found = true;
+    }
+    if (lexicographic_side(i, best, col, positions) < 0) best = i;
   }
   return best;
 }
@@ -170,6 +212,8 @@ int choose_leaving_row(int col, int preferred_var) {
     // A run begins at this basis.
     if (solve_work.degenerate_run == 0) {
       std::copy(problem.basis_vars + 1, problem.basis_vars + m + 1, solve_work.run_basis + 1);
+      std::fill(std::begin(solve_work.run_position), std::end(solve_work.run_position), 0);
+      for (int k = 1; k <= m; ++k) solve_work.run_position[solve_work.run_basis[k]] = k;
     }
     best = lexicographic_row(quotient, best, col);
   }

@@ -33,6 +33,8 @@ struct TSolveWork {
   // and the basic variables, by row, of the basis at which that run began.
   int degenerate_run = 0;
   int run_basis[MaxDim + 1] = {};
+  // run_position[v]: the row of variable v in that basis, 0 when it was not basic there.
+  int run_position[MaxDim + 1] = {};
   // The last ratio test broke a tie between rows at level 0 by the lexicographic rule.
   bool lexicographic_tie = false;
 
