@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -211,8 +210,9 @@ int choose_leaving_row(int col, int preferred_var) {
   if (degenerate) {
     // A run begins at this basis.
     if (solve_work.degenerate_run == 0) {
+      // The last run's positions go (its basis had m rows too; 0 stands for none), then this one's.
+      for (int k = 1; k <= m; ++k) solve_work.run_position[solve_work.run_basis[k]] = 0;
       std::copy(problem.basis_vars + 1, problem.basis_vars + m + 1, solve_work.run_basis + 1);
-      std::fill(std::begin(solve_work.run_position), std::end(solve_work.run_position), 0);
       for (int k = 1; k <= m; ++k) solve_work.run_position[solve_work.run_basis[k]] = k;
     }
     best = lexicographic_row(quotient, best, col);
