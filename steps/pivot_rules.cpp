@@ -1,5 +1,7 @@
 #include "steps/pivot_rules.h"
 
+#include <utility>
+
 namespace {
 
 // Row r of B^-1 B0 over its entry in column `var` against row s's, compared lexicographically:
@@ -59,12 +61,19 @@ int rule_leaving_row(const TStepTableau& t, int var, bool* lexicographic) {
   return best;
 }
 
-void note_priced_pivot(TStepTableau& t, int row) {
-  if (sgn(t.at(row, t.b_col())) != 0) {
+bool pivot_in_run(TStepTableau& t, int slot, int row, bool priced) {
+  const bool in_run = priced && sgn(t.at(row, t.b_col())) == 0;
+  // A run begins at the basis this pivot leaves.
+  std::vector<int> run_start;
+  if (in_run && t.run_basis.empty()) run_start = t.basis;
+  if (!pivot_tableau(t, slot, row)) return false;
+  if (!in_run) {
     end_degenerate_run(t);
-  } else if (t.run_basis.empty()) {
-    t.run_basis = t.basis;
+  } else if (!run_start.empty()) {
+    t.run_basis = std::move(run_start);
   }
+  if (end_first_phase_if_x0_left(t)) end_degenerate_run(t);
+  return true;
 }
 
 int negative_basic_row(const TStepTableau& t) {

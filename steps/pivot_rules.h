@@ -18,10 +18,11 @@ int rule_entering_var(const TExactProblem& p, const TStepTableau& t);
 // (when given) says whether that rule decided. 0 when no row bounds `var`.
 int rule_leaving_row(const TStepTableau& t, int var, bool* lexicographic = nullptr);
 
-// Before a priced pivot in `row` (the method's own descent, in either phase): a pivot at level
-// 0 begins or goes on with a run of degenerate pivots, any other ends it. Any other kind of
-// pivot, or the end of a phase, ends the run with end_degenerate_run.
-void note_priced_pivot(TStepTableau& t, int row);
+// Pivots on the variable of `slot` in `row` as the method does, keeping t's run of degenerate
+// pivots: a priced pivot (the method's own descent, in either phase) at level 0 begins or goes
+// on with a run, any other pivot ends it, and so does the end of the first phase. False,
+// changing nothing, when the element is 0.
+bool pivot_in_run(TStepTableau& t, int slot, int row, bool priced);
 inline void end_degenerate_run(TStepTableau& t) { t.run_basis.clear(); }
 
 // The first row whose basic variable is below 0, or 0 when none is.

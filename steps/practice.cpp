@@ -114,13 +114,8 @@ TPractice::TState TPractice::pivoted(const TState& from, int var, int row) const
   TStepTableau& t = next.tableau;
   // The run of pivots that leave the objective where it is counts within one phase of the
   // method proper, as the engine counts it.
-  if (stage == TPracticeStage::first_phase || stage == TPracticeStage::second_phase) {
-    note_priced_pivot(t, row);
-  } else {
-    end_degenerate_run(t);
-  }
-  pivot_tableau(t, t.slot_of(var), row);
-  if (end_first_phase_if_x0_left(t)) end_degenerate_run(t);
+  pivot_in_run(t, t.slot_of(var), row,
+               stage == TPracticeStage::first_phase || stage == TPracticeStage::second_phase);
   if (needs_first_phase(problem_, t)) begin_first_phase(t, rows_below_zero(t));
   return next;
 }

@@ -97,17 +97,7 @@ bool TSolveSteps::step_forward(TStepTableau& t, long k) const {
   }
   const int slot = t.slot_of(step.entering_var);
   if (slot == 0) return false;
-  const std::vector<int> run_before = t.run_basis;
-  if (priced(step.kind)) {
-    note_priced_pivot(t, step.leaving_row);
-  } else {
-    end_degenerate_run(t);
-  }
-  if (!pivot_tableau(t, slot, step.leaving_row)) {
-    t.run_basis = run_before;
-    return false;
-  }
-  if (end_first_phase_if_x0_left(t)) end_degenerate_run(t);
+  if (!pivot_in_run(t, slot, step.leaving_row, priced(step.kind))) return false;
   // A run of degenerate pivots lies within one phase of one method: the exact finish, and the
   // second phase, begin their own.
   const bool last = k + 1 >= static_cast<long>(steps_.size());
