@@ -49,10 +49,10 @@ int limited(int e) { return std::clamp(e, -kExponentLimit, kExponentLimit); }
 
 // Numbers between 1/128 and 2^kPlainSpread, as typed integers and short decimals mostly are,
 // are left as they are: a spread of 2^20 keeps their tableau far above the zero tolerance, and
-// scaling would buy nothing. Told by
-// magnitudes, which is quicker than exponents and says the same: 2^e <= |v| < 2^(e+1). Zeros
-// and numbers that are not finite say nothing of sizes. The magnitudes are compared as the
-// integers of their bits, which order like the numbers and vectorise.
+// scaling would buy nothing. Told by magnitudes, which is quicker than exponents and says the
+// same: 2^e <= |v| < 2^(e+1). Zeros and numbers that are not finite say nothing of sizes. The
+// magnitudes are compared as the integers of their bits, which order like the numbers and
+// vectorise.
 VECTOR_CLONES
 bool plain_numbers(int m, int n) {
   using Bits = std::int64_t;
