@@ -129,9 +129,8 @@ void set_ten_adic_ratio(mpq_class& out, int twos, int fives, std::uint64_t below
   mpz_class& den = out.get_den();
   num = 1;
   den = static_cast<unsigned long>(below);
-  mpz_mul(fives >= 0 ? num.get_mpz_t() : den.get_mpz_t(),
-          fives >= 0 ? num.get_mpz_t() : den.get_mpz_t(),
-          power_of_five(std::abs(fives)).get_mpz_t());
+  mpz_class& five_side = fives >= 0 ? num : den;
+  mpz_mul(five_side.get_mpz_t(), five_side.get_mpz_t(), power_of_five(std::abs(fives)).get_mpz_t());
   mpz_class& two_side = twos >= 0 ? num : den;
   mpz_mul_2exp(two_side.get_mpz_t(), two_side.get_mpz_t(),
                static_cast<mp_bitcnt_t>(std::abs(twos)));
@@ -141,62 +140,52 @@ void set_ten_adic_ratio(mpq_class& out, int twos, int fives, std::uint64_t below
 // factor = 1 / gcd(a_0, ..., a_(count-1)), a positive rational. With a_k = +-r_k 2^s_k 5^t_k
 // (r_k prime to 10) that divisor is gcd(r) 2^min(s) 5^min(t): found in words, with GMP only
 // for the integers themselves. A row of zeros keeps factor 1.
-// The parts of each P_k go to reduced[0..count), for the column factors.
+// The parts of each number, then of each P_k, are kept in parts[0..count), for the column
+// factors.
 void make_decimal_row_primitive(const TDecimal* numbers, int count,
                                 std::vector<mpz_class>& integers, mpq_class& factor,
-                                TTenAdic* reduced) {
-  thread_local std::vector<TTenAdic> parts;
-  parts.resize(static_cast<size_t>(count));
+                                TTenAdic* parts) {
   std::uint64_t common_rest = 0;
   int fewest_twos = std::numeric_limits<int>::max();
   int fewest_fives = std::numeric_limits<int>::max();
   for (int k = 0; k < count; ++k) {
-    const TTenAdic& t = parts[static_cast<size_t>(k)] = ten_adic(numbers[k]);
+    const TTenAdic& t = parts[k] = ten_adic(numbers[k]);
     if (t.rest == 0) continue;
     common_rest = std::gcd(common_rest, t.rest);
     fewest_twos = std::min(fewest_twos, t.twos);
     fewest_fives = std::min(fewest_fives, t.fives);
   }
   integers.resize(static_cast<size_t>(count));
-  if (common_rest == 0) {
-    for (mpz_class& v : integers) v = 0;
-    std::fill(reduced, reduced + count, TTenAdic{});
-    factor = 1;
-    return;
-  }
+  factor = 1;
   for (int k = 0; k < count; ++k) {
-    TTenAdic t = parts[static_cast<size_t>(k)];
-    if (t.rest != 0) {
-      t.rest /= common_rest;
-      t.twos -= fewest_twos;
-      t.fives -= fewest_fives;
-    }
-    reduced[k] = t;
+    TTenAdic& t = parts[k];
     if (t.rest == 0) {
       integers[static_cast<size_t>(k)] = 0;
       continue;
     }
+    t.rest /= common_rest;
+    t.twos -= fewest_twos;
+    t.fives -= fewest_fives;
     set_ten_adic(integers[static_cast<size_t>(k)], t.negative, t.rest, t.twos, t.fives);
   }
-  set_ten_adic_ratio(factor, -fewest_twos, -fewest_fives, common_rest);
+  if (common_rest != 0) set_ten_adic_ratio(factor, -fewest_twos, -fewest_fives, common_rest);
 }
 
 // Decimals made integral by the least common multiple of their denominators, 2^A 5^B with A
-// and B the most twos and fives that one lacks: the integers and that multiple.
+// and B the most twos and fives that one lacks: the integers and that multiple. parts[0..count)
+// is room for the numbers' parts.
 void make_decimals_integral(const TDecimal* numbers, int count, std::vector<mpz_class>& integers,
-                            mpz_class& multiple) {
-  thread_local std::vector<TTenAdic> parts;
-  parts.resize(static_cast<size_t>(count));
+                            mpz_class& multiple, TTenAdic* parts) {
   int lacking_twos = 0, lacking_fives = 0;
   for (int k = 0; k < count; ++k) {
-    const TTenAdic& t = parts[static_cast<size_t>(k)] = ten_adic(numbers[k]);
+    const TTenAdic& t = parts[k] = ten_adic(numbers[k]);
     if (t.rest == 0) continue;
     lacking_twos = std::max(lacking_twos, -t.twos);
     lacking_fives = std::max(lacking_fives, -t.fives);
   }
   integers.resize(static_cast<size_t>(count));
   for (int k = 0; k < count; ++k) {
-    const TTenAdic& t = parts[static_cast<size_t>(k)];
+    const TTenAdic& t = parts[k];
     if (t.rest == 0) {
       integers[static_cast<size_t>(k)] = 0;
       continue;
@@ -322,8 +311,10 @@ struct TLoaderMemory {
   TRowMemory costs;
   std::vector<TDecimal> decimals;
   std::vector<std::int64_t> integers;
-  // The ten-adic parts of the integers of rows that are not words, by row of vars + 1.
+  // The ten-adic parts of the integers of rows that are not words, by row of vars + 1, and room
+  // for the costs'.
   std::vector<TTenAdic> row_parts;
+  std::vector<TTenAdic> cost_parts;
   std::vector<mpz_class> scaled;
 };
 
@@ -410,7 +401,9 @@ void store_costs(TExactProblem& exact, const double* values, int count, TRowMemo
     exact.cost_factor = static_cast<unsigned long>(power / divisor);
     return;
   }
-  make_decimals_integral(memory.decimals.data(), count, memory.scaled, exact.cost_factor);
+  memory.cost_parts.resize(static_cast<size_t>(count));
+  make_decimals_integral(memory.decimals.data(), count, memory.scaled, exact.cost_factor,
+                         memory.cost_parts.data());
   costs.words = true;
   costs.largest = 0;
   for (int k = 0; k < count; ++k) {
