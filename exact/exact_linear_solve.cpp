@@ -13,9 +13,10 @@
 #include <limits>
 #include <numeric>
 
+#include "exact/limb_digits.h"
+
 static_assert(sizeof(unsigned long) >= 8,
               "the lifting hands 57-bit digits to GMP as unsigned long");
-static_assert(GMP_NUMB_BITS == 64, "the integer check reads GMP's limbs as 64-bit words");
 
 namespace {
 
@@ -307,17 +308,6 @@ constexpr unsigned kNarrowRadixMin = 36;
 
 std::size_t digit_count(const mpz_class& z, unsigned radix) {
   return (mpz_sizeinbase(z.get_mpz_t(), 2) + radix - 1) / radix;
-}
-
-// Digit l in base 2^radix (radix <= 63) of the magnitude held in limbs[0..size).
-std::uint64_t base_digit(const mp_limb_t* limbs, std::size_t size, std::size_t l, unsigned radix) {
-  const std::size_t bit = l * radix;
-  const std::size_t word = bit / 64;
-  const unsigned shift = bit % 64;
-  if (word >= size) return 0;
-  std::uint64_t d = limbs[word] >> shift;
-  if (shift + radix > 64 && word + 1 < size) d |= limbs[word + 1] << (64 - shift);
-  return d & ((std::uint64_t{1} << radix) - 1);
 }
 
 // The sum of row[j] digits[j], in the type that holds it.

@@ -4,23 +4,11 @@
 #include <bit>
 
 #include "exact/exact_problem.h"
-
-static_assert(GMP_NUMB_BITS == 64, "the digits are read from GMP's limbs as 64-bit words");
+#include "exact/limb_digits.h"
 
 namespace {
 
 __extension__ typedef unsigned __int128 UWide;
-
-// Digit l in base 2^radix (radix <= 62) of the magnitude in limbs[0..size).
-std::uint64_t base_digit(const mp_limb_t* limbs, std::size_t size, std::size_t l, unsigned radix) {
-  const std::size_t bit = l * radix;
-  const std::size_t word = bit / 64;
-  const unsigned shift = bit % 64;
-  if (word >= size) return 0;
-  std::uint64_t d = limbs[word] >> shift;
-  if (shift + radix > 64 && word + 1 < size) d |= limbs[word + 1] << (64 - shift);
-  return d & ((std::uint64_t{1} << radix) - 1);
-}
 
 // A digit's sum stays in 64 bits when entries * largest * 2^radix < 2^63; below this radix the
 // digits get too many, and the sums take 128 bits with a radix of up to 62.
