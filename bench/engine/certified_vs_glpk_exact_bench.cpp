@@ -80,6 +80,7 @@
 #include <vector>
 
 #include "bench/alternating_rounds.h"
+#include "bench/glpk_problems.h"
 #include "bench/heap_meter.h"
 #include "engine/problem_state.h"
 #include "tests/support/engine_runner.h"
@@ -147,16 +148,6 @@ double GlpkSeconds(glp_prob* glpk) {
   return std::chrono::duration<double>(stop - start).count();
 }
 
-double GlpkFloatSeconds(glp_prob* glpk) {
-  static const glp_smcp parameters = QuietSimplexParameters();
-  glp_std_basis(glpk);
-  auto start = std::chrono::steady_clock::now();
-  int code = glp_simplex(glpk, &parameters);
-  auto stop = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(code);
-  return std::chrono::duration<double>(stop - start).count();
-}
-
 // GLPK reports some failures by stopping the program (an invalid scale factor, an assertion
 // in glp_exact on numbers near the ends of the double range). A child process goes first: true
 // when its loading and its exact path return. Both are deterministic, so the same calls then
@@ -196,38 +187,6 @@ TOutcome GlpkOutcome(glp_prob* glpk, int exact_code) {
 
 // ---------------------------------------------------------------------------------------------
 // The problems.
-
-// Integers from a fixed seed, the same on every platform: the engine of std::mt19937_64 is
-// specified exactly, and the mapping to a range is our own.
-class Draw {
- public:
-  explicit Draw(std::uint64_t seed) : engine_(seed) {}
-
-  std::int64_t Integer(std::int64_t lo, std::int64_t hi) {
-    return lo + static_cast<std::int64_t>(engine_() % static_cast<std::uint64_t>(hi - lo + 1));
-  }
-  std::int64_t NonzeroInteger(std::int64_t lo, std::int64_t hi) {
-    for (;;) {
-      if (std::int64_t value = Integer(lo, hi); value != 0) return value;
-    }
-  }
-  bool Chance(int numerator, int denominator) { return Integer(1, denominator) <= numerator; }
-  double Sign() { return Chance(1, 2) ? 1.0 : -1.0; }
-
- private:
-  std::mt19937_64 engine_;
-};
-
-LpProblem EmptyProblem(int rows, int vars) {
-  LpProblem lp;
-  lp.rows = rows;
-  lp.vars = vars;
-  lp.a.assign(rows, std::vector<double>(vars, 0.0));
-  lp.b.assign(rows, 0.0);
-  lp.c.assign(vars, 0.0);
-  lp.sense.assign(rows, RowSense::less_equal);
-  return lp;
-}
 
 void AppendRow(LpProblem& lp, std::vector<double> coefficients, RowSense sense, double b) {
   lp.a.push_back(std::move(coefficients));
@@ -516,7 +475,7 @@ void TimeRound(benchmark::State& state, BenchSet& set, int round) {
           glpk_total += entry.samples.glpk.back();
           break;
         default:
-          entry.samples.glpk_float.push_back(GlpkFloatSeconds(entry.glpk.get()));
+          entry.samples.glpk_float.push_back(GlpkSimplexSeconds(entry.glpk.get()));
           break;
       }
     }

@@ -69,6 +69,7 @@
 #include <vector>
 
 #include "bench/alternating_rounds.h"
+#include "bench/glpk_problems.h"
 #include "engine/problem_state.h"
 #include "engine/solve_work.h"
 #include "tests/support/engine_runner.h"
@@ -115,31 +116,6 @@ enum class Recipe {
   decimals,
   scaled,
 };
-
-// Integers from a fixed seed, the same on every platform: the engine of std::mt19937_64 is
-// specified exactly, and the mapping to a range is our own.
-class Draw {
- public:
-  explicit Draw(std::uint64_t seed) : engine_(seed) {}
-  int Integer(int lo, int hi) {
-    return lo + static_cast<int>(engine_() % static_cast<std::uint64_t>(hi - lo + 1));
-  }
-  bool Chance(int numerator, int denominator) { return Integer(1, denominator) <= numerator; }
-
- private:
-  std::mt19937_64 engine_;
-};
-
-LpProblem EmptyProblem(int rows, int vars) {
-  LpProblem lp;
-  lp.rows = rows;
-  lp.vars = vars;
-  lp.a.assign(rows, std::vector<double>(vars, 0.0));
-  lp.b.assign(rows, 0.0);
-  lp.c.assign(vars, 0.0);
-  lp.sense.assign(rows, RowSense::less_equal);
-  return lp;
-}
 
 // A number as the user types it, "d.dd", read as the windows read typed text.
 double TypedHundredths(int hundredths) {
@@ -376,16 +352,6 @@ double OurSeconds(const LpProblem& lp, void (*solver)()) {
   return std::chrono::duration<double>(stop - start).count();
 }
 
-double GlpkSeconds(glp_prob* glpk) {
-  static const glp_smcp parameters = QuietSimplexParameters();
-  glp_std_basis(glpk);
-  auto start = std::chrono::steady_clock::now();
-  int code = glp_simplex(glpk, &parameters);
-  auto stop = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(code);
-  return std::chrono::duration<double>(stop - start).count();
-}
-
 // One round: each problem solved by the three in turn (0 certified, 1 loop, 2 GLPK) before the
 // next problem.
 void TimeRound(benchmark::State& state, BenchSet& set, int round) {
@@ -402,7 +368,7 @@ void TimeRound(benchmark::State& state, BenchSet& set, int round) {
           loop_total += entry.loop.back();
           break;
         default:
-          entry.glpk_float.push_back(GlpkSeconds(entry.glpk.get()));
+          entry.glpk_float.push_back(GlpkSimplexSeconds(entry.glpk.get()));
           glpk_total += entry.glpk_float.back();
           break;
       }
