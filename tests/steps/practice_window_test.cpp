@@ -8,7 +8,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -38,18 +37,7 @@ class PracticeWindow : public MainWindowTest {
   }
 
   // The results' context menu, opened by a right click on the grid, and its item "Решаю сам…".
-  QAction* menu_item() {
-    QWidget* viewport = Form1->StringGrid3->viewport();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10),
-                            viewport->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(viewport, &click);
-    QMenu* menu = Form1->results_menu();
-    EXPECT_TRUE(menu->isVisible());
-    for (QAction* action : menu->actions()) {
-      if (action->text() == "Решаю сам…") return action;
-    }
-    return nullptr;
-  }
+  QAction* menu_item() { return results_menu_item("Решаю сам…"); }
 
   void open_from_menu() {
     QAction* item = menu_item();

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,11 +32,7 @@ class SensitivityWindow : public MainWindowTest {
   }
 
   void open_steps() {
-    QWidget* viewport = Form1->StringGrid3->viewport();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10),
-                            viewport->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(viewport, &click);
-    QAction* item = Form1->results_menu()->actions().value(0);
+    QAction* item = results_menu_item("Ход решения…");
     ASSERT_NE(item, nullptr);
     item->trigger();
     Form1->results_menu()->hide();

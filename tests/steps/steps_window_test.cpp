@@ -51,16 +51,8 @@ class StepsWindow : public MainWindowTest {
     enter_and_solve(2, 2, {{"1", "2", "<=", "8"}, {"3", "1", "<=", "9"}}, {"-2", "-3"});
   }
 
-  // The context menu as a right click on the results grid opens it, its first item.
-  QAction* menu_item() {
-    QWidget* viewport = Form1->StringGrid3->viewport();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10),
-                            viewport->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(viewport, &click);
-    QMenu* menu = Form1->results_menu();
-    EXPECT_TRUE(menu->isVisible());
-    return menu->actions().value(0);
-  }
+  // The results menu's item that opens the steps, its first.
+  QAction* menu_item() { return results_menu_item("Ход решения…"); }
 
   void open_from_menu() {
     QAction* item = menu_item();

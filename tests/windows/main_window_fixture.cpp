@@ -1,6 +1,8 @@
 #include "tests/windows/main_window_fixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <utility>
@@ -81,6 +83,19 @@ void MainWindowTest::accept_what_if(const QStringList& cells) {
   Form1->Button_chto_esli->click();
   for (int col = 0; col < cells.size(); ++col) Form2->Chto_esli->set_cell(col, 1, cells[col]);
   Form2->Button1->click();
+}
+
+QAction* MainWindowTest::results_menu_item(const QString& text) {
+  QWidget* viewport = Form1->StringGrid3->viewport();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10),
+                          viewport->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(viewport, &click);
+  QMenu* menu = Form1->results_menu();
+  EXPECT_TRUE(menu->isVisible());
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
 }
 
 QStringList MainWindowTest::window_snapshot() const {

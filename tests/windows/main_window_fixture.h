@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
@@ -45,6 +46,10 @@ class MainWindowTest : public ::testing::Test {
 
   // Opens the what-if window, types `cells` (coefficients, then b) and presses "Принять".
   void accept_what_if(const QStringList& cells);
+
+  // Opens the results grid's context menu as a right click on the grid does, and gives its
+  // item `text`, or nullptr when it has none.
+  QAction* results_menu_item(const QString& text);
 
   // What the main window shows: which components are visible, the captions, and every cell
   // and tooltip of the results grid.
