@@ -18,6 +18,8 @@
 //   shortest_decimal.h/.cpp  the shortest decimal of a stored double, as the user typed it
 //   exact_loading.h/.cpp     the stored problem read into exact rationals (exact/exact_problem.h)
 //   exact_judge.h/.cpp       the state's basis handed to the exact layer and its verdict back
+//   tableau_certificate.h/.cpp  the optimum's certificate read from the final tableau, where
+//                            its doubles name small fractions that solve the basis exactly
 //   exact_results.h/.cpp     the certified values as rationals
 //   solve.cpp                solve: the loop, the certificate, the exact finish, the outcome
 // The judge itself (the certificates and their check, the exact finish, the exact linear

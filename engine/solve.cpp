@@ -7,6 +7,7 @@
 #include "engine/exact_loading.h"
 #include "engine/exact_results.h"
 #include "engine/pivoting.h"
+#include "engine/tableau_certificate.h"
 #include "exact/certificate.h"
 
 namespace {
@@ -83,8 +84,12 @@ void settle_outcome() {
   reload_exact_problem(exact);
   TCertificate& certificate = exact_results.certificate;
   TPointProducts& products = exact_results.products;
-  if (!certificate_of_state_basis(exact, certificate) ||
-      !certificate_holds(exact, certificate, &products)) {
+  // The certificate read from the tableau is the one the basis's systems would give; where
+  // it cannot be read, they are solved.
+  const bool proven = (certificate_from_tableau(exact, certificate) ||
+                       certificate_of_state_basis(exact, certificate)) &&
+                      certificate_holds(exact, certificate, &products);
+  if (!proven) {
     solve_work.exact_finish_used = true;
     exact_finish_from_state(exact);
     if (!certificate_of_state_basis(exact, certificate) ||

@@ -1,0 +1,242 @@
+#include "engine/tableau_certificate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include "engine/pivoting.h"
+#include "engine/problem_state.h"
+#include "engine/solve_work.h"
+
+namespace {
+
+__extension__ typedef __int128 TWide;
+
+// Every integer below stays under 2^40 in magnitude, so that a sum of up to MaxDim products
+// of two of them stays far inside 128 bits.
+constexpr std::int64_t kLargest = std::int64_t{1} << 40;
+
+// The loop's basis split as the exact layer splits it (basis_systems.h): the rows of basic
+// decision variables with those variables, and the rows whose slack is not basic, in order.
+struct TTableauBasis {
+  std::vector<int> structural_rows, structural_vars, tight;
+  std::vector<char> basic;  // by variable 1..n+m
+};
+
+bool split_basis(int m, int n, TTableauBasis& split) {
+  split.structural_rows.clear();
+  split.structural_vars.clear();
+  split.tight.clear();
+  split.basic.assign(static_cast<size_t>(n + m + 1), 0);
+  for (int r = 1; r <= m; ++r) {
+    const int v = problem.basis_vars[r];
+    if (v < 1 || v > n + m || split.basic[v] != 0) return false;  // x0, or no basis
+    split.basic[v] = 1;
+    if (v <= n) {
+      split.structural_rows.push_back(r);
+      split.structural_vars.push_back(v);
+    }
+  }
+  for (int i = 0; i < m; ++i) {
+    if (split.basic[n + 1 + i] == 0) split.tight.push_back(i);
+  }
+  return split.tight.size() == split.structural_vars.size();
+}
+
+// The basis's determinant, as the float elimination of B with partial pivoting gives it,
+// rounded to an integer: every value of the basis's point and multipliers is an integer over
+// it (Cramer's rule). 0 when B looks singular or the determinant is not well below 2^40.
+std::int64_t rounded_determinant(const TExactProblem& p, const TTableauBasis& split,
+                                 std::vector<double>& lu) {
+  const int k = static_cast<int>(split.tight.size());
+  lu.resize(static_cast<size_t>(k) * k);
+  for (int a = 0; a < k; ++a) {
+    const std::int64_t* row = &p.word_a[static_cast<size_t>(split.tight[a]) * p.vars];
+    for (int b = 0; b < k; ++b) {
+      lu[static_cast<size_t>(a) * k + b] = static_cast<double>(row[split.structural_vars[b] - 1]);
+    }
+  }
+  auto at = [&](int a, int b) -> double& { return lu[static_cast<size_t>(a) * k + b]; };
+  double determinant = 1;
+  for (int c = 0; c < k; ++c) {
+    int pivot = c;
+    for (int a = c + 1; a < k; ++a) {
+      if (std::fabs(at(a, c)) > std::fabs(at(pivot, c))) pivot = a;
+    }
+    if (at(pivot, c) == 0) return 0;
+    if (pivot != c) {
+      for (int b = c; b < k; ++b) std::swap(at(pivot, b), at(c, b));
+    }
+    const double lead = at(c, c);
+    determinant *= lead;
+    for (int a = c + 1; a < k; ++a) {
+      const double factor = at(a, c) / lead;
+      if (factor == 0) continue;
+      for (int b = c + 1; b < k; ++b) at(a, b) -= factor * at(c, b);
+    }
+  }
+  const double size = std::round(std::fabs(determinant));
+  return size >= 1 && size < static_cast<double>(kLargest) / 4 ? static_cast<std::int64_t>(size)
+                                                               : 0;
+}
+
+// Each value times the determinant, rounded: the numerators over it, within kLargest; false
+// when one is not.
+bool numerators_over(const std::vector<double>& values, std::int64_t denominator,
+                     std::vector<std::int64_t>& numerators) {
+  numerators.resize(values.size());
+  for (size_t a = 0; a < values.size(); ++a) {
+    const double over = std::round(values[a] * static_cast<double>(denominator));
+    if (!(std::fabs(over) < static_cast<double>(kLargest))) return false;
+    numerators[a] = static_cast<std::int64_t>(over);
+  }
+  return true;
+}
+
+// Numerators and denominator divided by their greatest common divisor: lowest terms over one
+// denominator, as the exact layer gives its solutions.
+void to_lowest_terms(std::vector<std::int64_t>& numerators, std::int64_t& denominator) {
+  std::int64_t common = denominator;
+  for (size_t a = 0; a < numerators.size() && common != 1; ++a) {
+    common = std::gcd(common, numerators[a]);
+  }
+  if (common <= 1) return;
+  for (std::int64_t& n : numerators) n /= common;
+  denominator /= common;
+}
+
+// A rational as a double: exactly where both parts are one limb, as the factors of rows
+// typed in small numbers are.
+double to_double(const mpq_class& q) {
+  if (mpz_size(q.get_num_mpz_t()) == 1 && mpz_size(q.get_den_mpz_t()) == 1) {
+    const double n = static_cast<double>(mpz_getlimbn(q.get_num_mpz_t(), 0));
+    return (sgn(q) < 0 ? -n : n) / static_cast<double>(mpz_getlimbn(q.get_den_mpz_t(), 0));
+  }
+  return q.get_d();
+}
+
+// Arithmetic modulo the prime 2^61 - 1, whose reduction takes shifts and adds alone.
+constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
+
+std::uint64_t residue(std::int64_t v) {
+  return v >= 0 ? static_cast<std::uint64_t>(v) : kPrime - (0 - static_cast<std::uint64_t>(v));
+}
+
+std::uint64_t times(std::uint64_t a, std::uint64_t b) {
+  __extension__ typedef unsigned __int128 TUnsignedWide;
+  const TUnsignedWide product = TUnsignedWide{a} * b;
+  std::uint64_t r =
+      static_cast<std::uint64_t>(product & kPrime) + static_cast<std::uint64_t>(product >> 61);
+  r = (r & kPrime) + (r >> 61);
+  return r >= kPrime ? r - kPrime : r;
+}
+
+std::uint64_t minus(std::uint64_t a, std::uint64_t b) { return a >= b ? a - b : a + kPrime - b; }
+
+// B is nonsingular when its determinant is not 0 modulo a prime. The elimination scales rows
+// by nonzero pivots, which keeps a zero determinant zero and a nonzero one nonzero, and so
+// needs no inverses. False also for the rare nonsingular B whose determinant the prime divides.
+bool nonsingular_modulo_prime(const TExactProblem& p, const TTableauBasis& split,
+                              std::vector<std::uint64_t>& residues) {
+  const int k = static_cast<int>(split.tight.size());
+  residues.resize(static_cast<size_t>(k) * k);
+  for (int a = 0; a < k; ++a) {
+    const std::int64_t* row = &p.word_a[static_cast<size_t>(split.tight[a]) * p.vars];
+    for (int b = 0; b < k; ++b) {
+      residues[static_cast<size_t>(a) * k + b] = residue(row[split.structural_vars[b] - 1]);
+    }
+  }
+  auto at = [&](int a, int b) -> std::uint64_t& {
+    return residues[static_cast<size_t>(a) * k + b];
+  };
+  for (int c = 0; c < k; ++c) {
+    int pivot = c;
+    while (pivot < k && at(pivot, c) == 0) ++pivot;
+    if (pivot == k) return false;
+    if (pivot != c) {
+      for (int b = c; b < k; ++b) std::swap(at(pivot, b), at(c, b));
+    }
+    const std::uint64_t lead = at(c, c);
+    for (int a = c + 1; a < k; ++a) {
+      const std::uint64_t factor = at(a, c);
+      if (factor == 0) continue;
+      for (int b = c + 1; b < k; ++b)
+        at(a, b) = minus(times(at(a, b), lead), times(factor, at(c, b)));
+    }
+  }
+  return true;
+}
+
+// Working storage, kept from one solve to the next.
+TTableauBasis split;
+std::vector<double> values;
+std::vector<double> lu;
+std::vector<std::int64_t> point, multipliers;
+std::vector<std::uint64_t> residues;
+
+}  // namespace
+
+bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certificate) {
+  const int m = problem.tab_rows;
+  const int n = problem.tab_vars;
+  if (solve_work.candidate != TOutcome::optimum || !exact.words || exact.rows != m ||
+      exact.vars != n || exact.largest_word >= static_cast<std::uint64_t>(kLargest) ||
+      exact.cost_factor >= kLargest || !split_basis(m, n, split)) {
+    return false;
+  }
+  const int k = static_cast<int>(split.tight.size());
+  const std::int64_t determinant = k == 0 ? 1 : rounded_determinant(exact, split, lu);
+  if (determinant == 0) return false;
+  // The point: the basic decision variables' values in the right-hand sides.
+  const int rhs = rhs_col();
+  values.resize(static_cast<size_t>(k));
+  for (int a = 0; a < k; ++a) values[a] = problem.tableau[split.structural_rows[a]][rhs];
+  std::int64_t point_denominator = determinant;
+  if (!numerators_over(values, determinant, point)) return false;
+  // The multipliers of the integral rows and costs: the objective row holds -y_i of the stored
+  // row i in its slack's column, and the integral row is the stored one times row_factor.
+  const double cost_factor = exact.cost_factor.get_d();
+  for (int a = 0; a < k; ++a) {
+    const int i = split.tight[a];
+    values[a] = -problem.tableau[m + 1][n + 1 + i] * cost_factor / to_double(exact.row_factor[i]);
+  }
+  std::int64_t multiplier_denominator = determinant;
+  if (!numerators_over(values, determinant, multipliers)) return false;
+  // B x = b on the tight rows, and y^T B = c on the basic decision columns, exactly.
+  for (int a = 0; a < k; ++a) {
+    const std::int64_t* row = &exact.word_a[static_cast<size_t>(split.tight[a]) * n];
+    TWide sum = -TWide{exact.word_b[split.tight[a]]} * point_denominator;
+    for (int b = 0; b < k; ++b) sum += TWide{row[split.structural_vars[b] - 1]} * point[b];
+    if (sum != 0) return false;
+  }
+  for (int b = 0; b < k; ++b) {
+    const int j = split.structural_vars[b] - 1;
+    TWide sum = -TWide{exact.word_cost[j]} * multiplier_denominator;
+    for (int a = 0; a < k; ++a) {
+      sum += TWide{exact.word_a[static_cast<size_t>(split.tight[a]) * n + j]} * multipliers[a];
+    }
+    if (sum != 0) return false;
+  }
+  // Then these are the basis's only solutions, which the exact layer gives in lowest terms.
+  if (!nonsingular_modulo_prime(exact, split, residues)) return false;
+  to_lowest_terms(point, point_denominator);
+  to_lowest_terms(multipliers, multiplier_denominator);
+  certificate.outcome = TOutcome::optimum;
+  TRationalVector& x = certificate.x;
+  x.numerators.resize(static_cast<size_t>(n));
+  for (mpz_class& value : x.numerators) value = 0;
+  for (int b = 0; b < k; ++b) {
+    x.numerators[split.structural_vars[b] - 1] = static_cast<long>(point[b]);
+  }
+  x.denominator = static_cast<long>(point_denominator);
+  TRationalVector& y = certificate.y;
+  y.numerators.resize(static_cast<size_t>(m));
+  for (mpz_class& value : y.numerators) value = 0;
+  for (int a = 0; a < k; ++a) y.numerators[split.tight[a]] = static_cast<long>(multipliers[a]);
+  y.denominator = static_cast<long>(multiplier_denominator);
+  y.denominator *= exact.cost_factor;
+  return true;
+}
