@@ -31,6 +31,7 @@ void float_solve() {
     // The pass that ends the loop is announced by solve, once its outcome is certified.
     if (!solve_work.loop_ended) notify_refresh();
   }
+  determinant_in_problem_units(m, n);
   unscale_tableau(m, n);
   record_basic_solution();
 }

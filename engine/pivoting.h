@@ -39,7 +39,8 @@ int choose_leaving_row(int col, int preferred_var = 0);
 // Swaps the variable of `slot` into the basis at `row` and the leaving one into `slot`.
 void exchange(int slot, int row);
 
-// Divides `row` by its entry in `col`, over columns 1..last_col.
+// Divides `row` by its entry in `col`, over columns 1..last_col: the pivot element, which
+// multiplies the basis's determinant.
 void divide_row(int row, int col, int last_col);
 
 // Subtracts multiples of the (divided) pivot row from rows 1..last_row so that column `col`

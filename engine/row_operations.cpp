@@ -3,6 +3,7 @@
 // multiplication and one subtraction, each rounded. So the processor's widest vectors may do
 // the work with every bit unchanged (vector_clones.h).
 #include "engine/pivoting.h"
+#include "engine/solve_work.h"
 #include "engine/vector_clones.h"
 
 namespace {
@@ -122,7 +123,10 @@ void subtract_pivot_row(int row, int col, int last_row, int last_col) {
 
 }  // namespace
 
-void divide_row(int row, int col, int last_col) { divide(row, col, last_col); }
+void divide_row(int row, int col, int last_col) {
+  solve_work.basis_determinant *= problem.tableau[row][col];
+  divide(row, col, last_col);
+}
 
 void eliminate(int row, int col, int last_row, int last_col) {
   subtract_pivot_row(row, col, last_row, last_col);

@@ -160,6 +160,14 @@ void scale_tableau() {
   rescale(m, n, 1);
 }
 
+void determinant_in_problem_units(int m, int n) {
+  if (!solve_work.scaled) return;
+  const auto& scale = solve_work.var_scale;
+  for (int i = 1; i <= m; ++i) {
+    solve_work.basis_determinant *= scale[n + i] / scale[problem.basis_vars[i]];
+  }
+}
+
 void unscale_tableau(int m, int n) {
   if (!solve_work.scaled) return;
   rescale(m, n, -1);

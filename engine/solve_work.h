@@ -48,6 +48,11 @@ struct TSolveWork {
   // An unbounded candidate: the variable whose column no row bounds.
   int unbounded_var = 0;
 
+  // The determinant of the loop's basis, up to its sign: the product of the pivot elements, as
+  // each pivot multiplies the determinant by its element and the slack basis has 1. In the
+  // scaled tableau's units while the loop runs, in the problem's once it has ended.
+  double basis_determinant = 1.0;
+
   int passes = 0;
   // Pivots made by the loop, in both phases (the benchmark prints them beside GLPK's).
   int pivots = 0;

@@ -46,40 +46,12 @@ bool split_basis(int m, int n, TTableauBasis& split) {
   return split.tight.size() == split.structural_vars.size();
 }
 
-// The basis's determinant, as the float elimination of B with partial pivoting gives it,
-// rounded to an integer: every value of the basis's point and multipliers is an integer over
-// it (Cramer's rule). 0 when B looks singular or the determinant is not well below 2^40.
-std::int64_t rounded_determinant(const TExactProblem& p, const TTableauBasis& split,
-                                 std::vector<double>& lu) {
-  const int k = static_cast<int>(split.tight.size());
-  lu.resize(static_cast<size_t>(k) * k);
-  for (int a = 0; a < k; ++a) {
-    const std::int64_t* row = &p.word_a[static_cast<size_t>(split.tight[a]) * p.vars];
-    for (int b = 0; b < k; ++b) {
-      lu[static_cast<size_t>(a) * k + b] = static_cast<double>(row[split.structural_vars[b] - 1]);
-    }
-  }
-  auto at = [&](int a, int b) -> double& { return lu[static_cast<size_t>(a) * k + b]; };
-  double determinant = 1;
-  for (int c = 0; c < k; ++c) {
-    int pivot = c;
-    for (int a = c + 1; a < k; ++a) {
-      if (std::fabs(at(a, c)) > std::fabs(at(pivot, c))) pivot = a;
-    }
-    if (at(pivot, c) == 0) return 0;
-    if (pivot != c) {
-      for (int b = c; b < k; ++b) std::swap(at(pivot, b), at(c, b));
-    }
-    const double lead = at(c, c);
-    determinant *= lead;
-    for (int a = c + 1; a < k; ++a) {
-      const double factor = at(a, c) / lead;
-      if (factor == 0) continue;
-      for (int b = c + 1; b < k; ++b) at(a, b) -= factor * at(c, b);
-    }
-  }
-  const double size = std::round(std::fabs(determinant));
-  return size >= 1 && size < static_cast<double>(kLargest) / 4 ? static_cast<std::int64_t>(size)
+// The basis's determinant as the loop's pivots multiplied it, rounded to an integer: every
+// value of the basis's point and multipliers is an integer over it (Cramer's rule). 0 when it
+// is not well below 2^40.
+std::int64_t rounded_determinant() {
+  const double size = std::round(std::fabs(solve_work.basis_determinant));
+  return size >= 1 && size < static_cast<double>(kLargest / 4) ? static_cast<std::int64_t>(size)
                                                                : 0;
 }
 
@@ -89,8 +61,11 @@ bool numerators_over(const std::vector<double>& values, std::int64_t denominator
                      std::vector<std::int64_t>& numerators) {
   numerators.resize(values.size());
   for (size_t a = 0; a < values.size(); ++a) {
-    const double over = std::round(values[a] * static_cast<double>(denominator));
-    if (!(std::fabs(over) < static_cast<double>(kLargest))) return false;
+    const double scaled = values[a] * static_cast<double>(denominator);
+    if (!(std::fabs(scaled) < static_cast<double>(kLargest))) return false;
+    // The nearest integer: below 2^51, adding 1.5 * 2^52 leaves no fraction, and taking it
+    // away again is exact.
+    const double over = (scaled + 0x1.8p52) - 0x1.8p52;
     numerators[a] = static_cast<std::int64_t>(over);
   }
   return true;
@@ -118,23 +93,22 @@ double to_double(const mpq_class& q) {
   return q.get_d();
 }
 
-// Arithmetic modulo the prime 2^61 - 1, whose reduction takes shifts and adds alone.
-constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
+// Arithmetic modulo the prime 2^31 - 1, whose reduction takes shifts and adds alone; a
+// product of two residues fits a word.
+constexpr std::uint64_t kPrime = (std::uint64_t{1} << 31) - 1;
+
+// v mod the prime for v < 2^63.
+std::uint64_t reduced(std::uint64_t v) {
+  v = (v & kPrime) + (v >> 31);
+  v = (v & kPrime) + (v >> 31);
+  return v >= kPrime ? v - kPrime : v;
+}
 
 std::uint64_t residue(std::int64_t v) {
-  return v >= 0 ? static_cast<std::uint64_t>(v) : kPrime - (0 - static_cast<std::uint64_t>(v));
+  const std::uint64_t size =
+      reduced(v >= 0 ? static_cast<std::uint64_t>(v) : 0 - static_cast<std::uint64_t>(v));
+  return v >= 0 || size == 0 ? size : kPrime - size;
 }
-
-std::uint64_t times(std::uint64_t a, std::uint64_t b) {
-  __extension__ typedef unsigned __int128 TUnsignedWide;
-  const TUnsignedWide product = TUnsignedWide{a} * b;
-  std::uint64_t r =
-      static_cast<std::uint64_t>(product & kPrime) + static_cast<std::uint64_t>(product >> 61);
-  r = (r & kPrime) + (r >> 61);
-  return r >= kPrime ? r - kPrime : r;
-}
-
-std::uint64_t minus(std::uint64_t a, std::uint64_t b) { return a >= b ? a - b : a + kPrime - b; }
 
 // B is nonsingular when its determinant is not 0 modulo a prime. The elimination scales rows
 // by nonzero pivots, which keeps a zero determinant zero and a nonzero one nonzero, and so
@@ -163,8 +137,10 @@ bool nonsingular_modulo_prime(const TExactProblem& p, const TTableauBasis& split
     for (int a = c + 1; a < k; ++a) {
       const std::uint64_t factor = at(a, c);
       if (factor == 0) continue;
-      for (int b = c + 1; b < k; ++b)
-        at(a, b) = minus(times(at(a, b), lead), times(factor, at(c, b)));
+      // lead a_ab - factor a_cb, kept positive by p^2 - factor a_cb.
+      for (int b = c + 1; b < k; ++b) {
+        at(a, b) = reduced(at(a, b) * lead + (kPrime * kPrime - factor * at(c, b)));
+      }
     }
   }
   return true;
@@ -173,7 +149,6 @@ bool nonsingular_modulo_prime(const TExactProblem& p, const TTableauBasis& split
 // Working storage, kept from one solve to the next.
 TTableauBasis split;
 std::vector<double> values;
-std::vector<double> lu;
 std::vector<std::int64_t> point, multipliers;
 std::vector<std::uint64_t> residues;
 
@@ -188,7 +163,7 @@ bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certific
     return false;
   }
   const int k = static_cast<int>(split.tight.size());
-  const std::int64_t determinant = k == 0 ? 1 : rounded_determinant(exact, split, lu);
+  const std::int64_t determinant = rounded_determinant();
   if (determinant == 0) return false;
   // The point: the basic decision variables' values in the right-hand sides.
   const int rhs = rhs_col();

@@ -81,8 +81,8 @@ TEST(TableauCertificate, ReadsRowsOfDecimals) {
 }
 
 // The third row is the sum of the others, so B is singular, though x = (1, 1, 1) solves its
-// rows and y = (-1, 0, 0) prices every basic column at 0. The rounding of the float elimination
-// leaves B a determinant of about 7e5: only the exact one, 0, tells.
+// rows and y = (-1, 0, 0) prices every basic column at 0. A loop whose pivots rounded to a
+// nonzero determinant would propose it: only the exact determinant, 0, tells.
 TEST(TableauCertificate, ReadsNoneOfASingularBasis) {
   const std::vector<double> r1 = {25348528, 28807671, 17750469};
   const std::vector<double> r2 = {32400919, 25134036, 18517122};
@@ -98,7 +98,9 @@ TEST(TableauCertificate, ReadsNoneOfASingularBasis) {
   }
   problem.tableau[m + 1][n + 1] = 1;  // -y_1
   problem.tableau[m + 1][n + 2] = problem.tableau[m + 1][n + 3] = 0;
+  reset_solve_work();
   solve_work.candidate = TOutcome::optimum;
+  solve_work.basis_determinant = 689840.4;
   TExactProblem exact;
   load_exact_problem(exact);
   TCertificate certificate;
