@@ -235,6 +235,14 @@ void set_word(mpz_class& z, std::int64_t v) {
   n->_mp_size = (v > 0) - (v < 0);
 }
 
+// q := 1, with no call where it is 1 already, as the factors of rows of typed integers are.
+void set_one(mpq_class& q) {
+  const mpz_srcptr num = q.get_num_mpz_t();
+  const mpz_srcptr den = q.get_den_mpz_t();
+  if (num->_mp_size == 1 && num->_mp_d[0] == 1 && den->_mp_size == 1 && den->_mp_d[0] == 1) return;
+  q = 1;
+}
+
 // The greatest common divisor of the magnitudes, 0 when all are 0; it is mostly 1 after a
 // few of them.
 std::uint64_t gcd_of(const std::int64_t* integers, int count) {
@@ -346,7 +354,7 @@ void store_row(TExactProblem& exact, int i, const double* values, int count, TRo
     }
     put_row(exact, i, words, n);
     if (shift == 0 && divisor == 1) {
-      factor = 1;
+      set_one(factor);
     } else if (shift >= 0 && shift < static_cast<int>(std::size(kPowersOfTen))) {
       // 10^shift / g in lowest terms, in words.
       const std::uint64_t power = kPowersOfTen[shift];

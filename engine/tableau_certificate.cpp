@@ -46,11 +46,24 @@ bool split_basis(int m, int n, TTableauBasis& split) {
   return split.tight.size() == split.structural_vars.size();
 }
 
-// The basis's determinant as the loop's pivots multiplied it, rounded to an integer: every
-// value of the basis's point and multipliers is an integer over it (Cramer's rule). 0 when it
-// is not well below 2^40.
-std::int64_t rounded_determinant() {
-  const double size = std::round(std::fabs(solve_work.basis_determinant));
+// A rational as a double: exactly where both parts are one limb, as the factors of rows
+// typed in small numbers are.
+double to_double(const mpq_class& q) {
+  if (mpz_size(q.get_num_mpz_t()) == 1 && mpz_size(q.get_den_mpz_t()) == 1) {
+    const double n = static_cast<double>(mpz_getlimbn(q.get_num_mpz_t(), 0));
+    return (sgn(q) < 0 ? -n : n) / static_cast<double>(mpz_getlimbn(q.get_den_mpz_t(), 0));
+  }
+  return q.get_d();
+}
+
+// The determinant of the integral rows' basis, rounded to an integer: every value of the
+// basis's point and multipliers is an integer over it (Cramer's rule). The loop's pivots
+// multiplied that of the stored rows, and each tight row is its stored one times its factor.
+// 0 when it is not well below 2^40.
+std::int64_t rounded_determinant(const TExactProblem& p, const TTableauBasis& split) {
+  double determinant = solve_work.basis_determinant;
+  for (int i : split.tight) determinant *= to_double(p.row_factor[i]);
+  const double size = std::round(std::fabs(determinant));
   return size >= 1 && size < static_cast<double>(kLargest / 4) ? static_cast<std::int64_t>(size)
                                                                : 0;
 }
@@ -81,16 +94,6 @@ void to_lowest_terms(std::vector<std::int64_t>& numerators, std::int64_t& denomi
   if (common <= 1) return;
   for (std::int64_t& n : numerators) n /= common;
   denominator /= common;
-}
-
-// A rational as a double: exactly where both parts are one limb, as the factors of rows
-// typed in small numbers are.
-double to_double(const mpq_class& q) {
-  if (mpz_size(q.get_num_mpz_t()) == 1 && mpz_size(q.get_den_mpz_t()) == 1) {
-    const double n = static_cast<double>(mpz_getlimbn(q.get_num_mpz_t(), 0));
-    return (sgn(q) < 0 ? -n : n) / static_cast<double>(mpz_getlimbn(q.get_den_mpz_t(), 0));
-  }
-  return q.get_d();
 }
 
 // Arithmetic modulo the prime 2^31 - 1, whose reduction takes shifts and adds alone; a
@@ -163,7 +166,7 @@ bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certific
     return false;
   }
   const int k = static_cast<int>(split.tight.size());
-  const std::int64_t determinant = rounded_determinant();
+  const std::int64_t determinant = rounded_determinant(exact, split);
   if (determinant == 0) return false;
   // The point: the basic decision variables' values in the right-hand sides.
   const int rhs = rhs_col();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,12 +73,35 @@ TEST(TableauCertificate, IsTheBasisCertificateOnRandomProblems) {
   }
 }
 
-// Typed decimals: the rows are integral after their factors, the multipliers too.
+// Typed decimals of two places: the integral rows are the stored ones times their factors, and
+// so is the basis's determinant. Small bases of them are read.
 TEST(TableauCertificate, ReadsRowsOfDecimals) {
   load_problem({{{0.5, 1.25}, 3.5}, {{1.5, -0.25}, 2.75}, {{2, 3}, 6}}, {-1.5, -2.25});
   float_solve();
   ASSERT_EQ(solve_work.candidate, TOutcome::optimum);
-  EXPECT_TRUE(ReadsTheBasisCertificate("decimals"));
+  EXPECT_TRUE(ReadsTheBasisCertificate("three rows"));
+  std::mt19937_64 random(17);
+  auto decimal = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random) / 100.0;
+  };
+  int optima = 0, read = 0;
+  for (int k = 0; k < 400; ++k) {
+    const int m = 1 + k % 4, n = 1 + k / 4 % 4;
+    std::vector<LoadedRow> rows;
+    for (int i = 0; i < m; ++i) {
+      LoadedRow row{{}, decimal(0, 2000)};
+      for (int j = 0; j < n; ++j) row.a.push_back(decimal(-999, 999));
+      rows.push_back(row);
+    }
+    std::vector<double> c;
+    for (int j = 0; j < n; ++j) c.push_back(decimal(-999, 999));
+    load_problem(rows, c);
+    float_solve();
+    if (solve_work.candidate != TOutcome::optimum) continue;
+    ++optima;
+    if (ReadsTheBasisCertificate("decimals " + std::to_string(k))) ++read;
+  }
+  EXPECT_GE(read * 2, optima);
 }
 
 // The third row is the sum of the others, so B is singular, though x = (1, 1, 1) solves its
