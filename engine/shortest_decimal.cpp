@@ -12,28 +12,46 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The shortest decimal of |v| as digits / 10^k with digits below 2^50, found by trying k = 0,
-// 1, 2, ...: digits / 10^k converts back to v exactly when the division of the two exact
-// doubles rounds to it, and the first k that has such digits has the fewest digits there are.
-// Below 2^50 the reals that round to v span at most a quarter of a unit of |v| 10^k, so at most
-// one integer lies among them, and the product as computed is within a sixteenth of the exact
-// one: that integer is the product's nearest. Typed numbers have few places, so a few
-// divisions tell; false for longer ones.
-bool short_decimal(double v, TDecimal& d) {
+// digits / 10^k converts back to v (of magnitude `size`) exactly when the division of the two
+// exact doubles rounds to it. Below 2^50 the reals that round to v span at most a quarter of a
+// unit of |v| 10^k, so at most one integer lies among them, and the product as computed is
+// within a sixteenth of the exact one: that integer is the product's nearest. 0: none (or the
+// product is not below 2^50, and -1 is returned).
+double digits_at(double size, int k) {
   constexpr double kTwo50 = 1125899906842624.0;
+  const double scaled = size * kExactPowersOfTen[k];
+  if (!(scaled < kTwo50)) return -1;
+  // Rounded to the nearest integer, halves to even: below 2^52, adding 2^52 leaves no
+  // fraction, and taking it away again is exact.
+  const double digits = (scaled + 0x1p52) - 0x1p52;
+  return digits > 0 && digits / kExactPowersOfTen[k] == size ? digits : 0;
+}
+
+// The shortest decimal of |v| as digits / 10^k with digits below 2^50: the first k that has
+// such digits has the fewest there are. Digits that work at k work at every larger k too, times
+// 10^(k' - k), and no others do; so k = 2 is tried first, as typed numbers mostly have two places
+// or fewer, and its trailing zeros taken off. False for longer ones.
+bool short_decimal(double v, TDecimal& d) {
   const double size = std::fabs(v);
-  for (int k = 0; k < static_cast<int>(std::size(kExactPowersOfTen)); ++k) {
-    const double scaled = size * kExactPowersOfTen[k];
-    if (!(scaled < kTwo50)) return false;
-    // Rounded to the nearest integer, halves to even: below 2^52, adding 2^52 leaves no
-    // fraction, and taking it away again is exact.
-    const double digits = (scaled + 0x1p52) - 0x1p52;
-    if (digits > 0 && digits / kExactPowersOfTen[k] == size) {
-      d.negative = v < 0;
-      d.digits = static_cast<std::uint64_t>(digits);
-      d.exponent = -k;
-      return true;
+  auto found = [&](double digits, int k) {
+    d.negative = v < 0;
+    d.digits = static_cast<std::uint64_t>(digits);
+    d.exponent = -k;
+    while (d.exponent < 0 && d.digits % 10 == 0) {
+      d.digits /= 10;
+      ++d.exponent;
     }
+    return true;
+  };
+  constexpr int kFirst = 2;
+  const double at_first = digits_at(size, kFirst);
+  if (at_first > 0) return found(at_first, kFirst);
+  // Beyond 2^50 at two places: the number has fewer, if any.
+  const int from = at_first < 0 ? 0 : kFirst + 1;
+  for (int k = from; k < static_cast<int>(std::size(kExactPowersOfTen)); ++k) {
+    const double digits = digits_at(size, k);
+    if (digits < 0) return false;
+    if (digits > 0) return found(digits, k);
   }
   return false;
 }
