@@ -290,16 +290,16 @@ bool small_integers(const double* values, int count, std::int64_t* words, std::u
   return true;
 }
 
-// Row i's integers, given as words[0..n] (the coefficients, then b), into the problem: its
-// GMP integers and its word mirror.
-void put_row(TExactProblem& exact, int i, const std::int64_t* words, int n) {
-  mpz_class* integers = &exact.a[static_cast<size_t>(i) * n];
+// Row i's integers, given as words[0..n] (the coefficients, then b), into the problem's word
+// mirror, and into its GMP integers unless they are owed (TExactProblem::integers_owed).
+void put_row(TExactProblem& exact, int i, const std::int64_t* words, int n, bool owe) {
   std::int64_t* mirror = &exact.word_a[static_cast<size_t>(i) * n];
-  for (int k = 0; k < n; ++k) {
-    mirror[k] = words[k];
-    set_word(integers[k], words[k]);
-  }
+  std::copy(words, words + n, mirror);
   exact.word_b[i] = words[n];
+  exact.integers_owed[i] = owe ? 1 : 0;
+  if (owe) return;
+  mpz_class* integers = &exact.a[static_cast<size_t>(i) * n];
+  for (int k = 0; k < n; ++k) set_word(integers[k], words[k]);
   set_word(exact.b[i], words[n]);
 }
 
@@ -329,8 +329,10 @@ struct TLoaderMemory {
 TLoaderMemory memory;
 
 // Row i of `exact`, made integral (see TExactProblem::row_factor), from the stored numbers
-// values[0..count) (the coefficients, then b); its words and their size into `row`.
-void store_row(TExactProblem& exact, int i, const double* values, int count, TRowMemory& row) {
+// values[0..count) (the coefficients, then b); its words and their size into `row`. With `owe`,
+// a row of words leaves its GMP integers owed.
+void store_row(TExactProblem& exact, int i, const double* values, int count, TRowMemory& row,
+               bool owe) {
   const int n = count - 1;
   mpz_class* integers = &exact.a[static_cast<size_t>(i) * n];
   mpq_class& factor = exact.row_factor[i];
@@ -352,7 +354,7 @@ void store_row(TExactProblem& exact, int i, const double* values, int count, TRo
     } else {
       divisor = 1;
     }
-    put_row(exact, i, words, n);
+    put_row(exact, i, words, n, owe);
     if (shift == 0 && divisor == 1) {
       set_one(factor);
     } else if (shift >= 0 && shift < static_cast<int>(std::size(kPowersOfTen))) {
@@ -369,6 +371,7 @@ void store_row(TExactProblem& exact, int i, const double* values, int count, TRo
     }
     return;
   }
+  exact.integers_owed[i] = 0;
   auto target = [&](int k) -> mpz_class& { return k == n ? exact.b[i] : integers[k]; };
   make_decimal_row_primitive(memory.decimals.data(), count, memory.scaled, factor,
                              &memory.row_parts[static_cast<size_t>(i) * count]);
@@ -382,12 +385,14 @@ void store_row(TExactProblem& exact, int i, const double* values, int count, TRo
     words[k] = mpz_get_si(memory.scaled[k].get_mpz_t());
     row.largest = std::max(row.largest, magnitude(words[k]));
   }
-  if (row.words) put_row(exact, i, words, n);
+  if (row.words) put_row(exact, i, words, n, /*owe=*/false);  // written above
 }
 
 // The costs, made integral by the least common multiple of their denominators: with
-// I_j = c_j 10^shift, that multiple is 10^shift / gcd(10^shift, I_1, ..., I_n).
-void store_costs(TExactProblem& exact, const double* values, int count, TRowMemory& costs) {
+// I_j = c_j 10^shift, that multiple is 10^shift / gcd(10^shift, I_1, ..., I_n). With `owe`,
+// costs in words leave their GMP integers owed.
+void store_costs(TExactProblem& exact, const double* values, int count, TRowMemory& costs,
+                 bool owe) {
   std::int64_t* words = memory.integers.data();
   int shift = 0;
   bool fits = small_integers(values, count, words, costs.largest);
@@ -402,13 +407,15 @@ void store_costs(TExactProblem& exact, const double* values, int count, TRowMemo
     const std::uint64_t divisor = power == 1 ? 1 : std::gcd(gcd_of(words, count), power);
     for (int k = 0; k < count; ++k) {
       if (divisor != 1) words[k] /= static_cast<std::int64_t>(divisor);
-      set_word(exact.cost[k], words[k]);
+      if (!owe) set_word(exact.cost[k], words[k]);
       exact.word_cost[k] = words[k];
     }
+    exact.cost_integers_owed = owe;
     costs.largest = largest_magnitude(words, count);
     exact.cost_factor = static_cast<unsigned long>(power / divisor);
     return;
   }
+  exact.cost_integers_owed = false;
   memory.cost_parts.resize(static_cast<size_t>(count));
   make_decimals_integral(memory.decimals.data(), count, memory.scaled, exact.cost_factor,
                          memory.cost_parts.data());
@@ -463,8 +470,9 @@ void find_ten_adic_column_factors(TExactProblem& exact) {
 }
 
 // Reads the numbers of `state` into `exact`; with `again`, only the rows and the costs whose
-// numbers differ from those of the last load into the same `exact`.
-void load(TExactProblem& exact, const TProblemState& state, bool again) {
+// numbers differ from those of the last load into the same `exact`; with `owe`, a problem of
+// words owes the GMP integers of the rows read (write_owed_integers makes them).
+void load(TExactProblem& exact, const TProblemState& state, bool again, bool owe) {
   const int m = state.tab_rows;
   const int n = state.tab_vars;
   again = again && memory.target == &exact && memory.vars == n && exact.vars == n;
@@ -476,6 +484,7 @@ void load(TExactProblem& exact, const TProblemState& state, bool again) {
   exact.equality.resize(m);
   exact.a.resize(static_cast<size_t>(m) * n);
   exact.b.resize(m);
+  exact.integers_owed.resize(m);
   exact.row_factor.resize(m);
   exact.cost.resize(n);
   exact.word_a.resize(static_cast<size_t>(m) * n);
@@ -498,7 +507,7 @@ void load(TExactProblem& exact, const TProblemState& state, bool again) {
     if (!same) {
       row.numbers.assign(a, a + n);
       row.numbers.push_back(b);
-      store_row(exact, i, row.numbers.data(), n + 1, row);
+      store_row(exact, i, row.numbers.data(), n + 1, row, owe);
     }
     words = words && row.words;
     largest = std::max(largest, row.largest);
@@ -514,19 +523,39 @@ void load(TExactProblem& exact, const TProblemState& state, bool again) {
   const double* c = state.c_vector + 1;
   if (!again || !std::equal(c, c + n, memory.costs.numbers.begin(), memory.costs.numbers.end())) {
     memory.costs.numbers.assign(c, c + n);
-    store_costs(exact, c, n, memory.costs);
+    store_costs(exact, c, n, memory.costs, owe);
   }
   exact.words = words && memory.costs.words;
   exact.largest_word = std::max(largest, memory.costs.largest);
+  // Without words every step reads the GMP integers.
+  if (!exact.words) write_owed_integers(exact);
   find_ten_adic_column_factors(exact);
 }
 
 }  // namespace
 
 void load_exact_problem(TExactProblem& exact, const TProblemState& state) {
-  load(exact, state, /*again=*/false);
+  load(exact, state, /*again=*/false, /*owe=*/false);
 }
 
-void load_exact_problem(TExactProblem& exact) { load(exact, problem, /*again=*/false); }
+void load_exact_problem(TExactProblem& exact) {
+  load(exact, problem, /*again=*/false, /*owe=*/false);
+}
 
-void reload_exact_problem(TExactProblem& exact) { load(exact, problem, /*again=*/true); }
+void reload_exact_problem(TExactProblem& exact, bool owe) {
+  load(exact, problem, /*again=*/true, owe);
+}
+
+void write_owed_integers(TExactProblem& exact) {
+  const size_t n = static_cast<size_t>(exact.vars);
+  for (size_t i = 0; i < exact.integers_owed.size(); ++i) {
+    if (exact.integers_owed[i] == 0) continue;
+    for (size_t j = 0; j < n; ++j) set_word(exact.a[i * n + j], exact.word_a[i * n + j]);
+    set_word(exact.b[i], exact.word_b[i]);
+    exact.integers_owed[i] = 0;
+  }
+  if (exact.cost_integers_owed) {
+    for (size_t j = 0; j < n; ++j) set_word(exact.cost[j], exact.word_cost[j]);
+    exact.cost_integers_owed = false;
+  }
+}

@@ -19,5 +19,8 @@ void load_exact_problem(TExactProblem& exact, const TProblemState& state);
 void load_exact_problem(TExactProblem& exact);
 // The same into the `exact` of the last reload, reading again only the rows and the costs whose
 // stored numbers have changed since (a what-if solve reads its new row alone). Only for a
-// problem that nothing else writes: the solves' own, in exact_results.
-void reload_exact_problem(TExactProblem& exact);
+// problem that nothing else writes: the solves' own, in exact_results. With `owe`, where every
+// integer is a word, the GMP integers of the rows read are owed (TExactProblem::integers_owed).
+void reload_exact_problem(TExactProblem& exact, bool owe);
+// Writes the GMP integers that `exact` owes, from its words.
+void write_owed_integers(TExactProblem& exact);

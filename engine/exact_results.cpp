@@ -1,6 +1,13 @@
 #include "engine/exact_results.h"
 
+#include "engine/exact_loading.h"
+
 TExactResults exact_results;
+
+const TExactProblem& certified_problem() {
+  write_owed_integers(exact_results.loaded_problem);
+  return exact_results.loaded_problem;
+}
 
 void clear_exact_results() {
   exact_results.available = false;

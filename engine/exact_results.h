@@ -12,8 +12,9 @@
 
 struct TExactResults {
   bool available = false;  // a solve ended with an optimum or an unbounded outcome's point
-  // The problem as the solve read it, which the certificate proves its outcome for.
-  TExactProblem problem;
+  // The problem as the solve read it, which the certificate proves its outcome for. It may owe
+  // the GMP integers of its rows of words: read it through certified_problem().
+  TExactProblem loaded_problem;
   mpq_class z;  // z at the certified point
   // values[v]: variable v (1..n+m) at the certified point; slacks of the rows as stored.
   std::vector<mpq_class> values;
@@ -25,6 +26,9 @@ struct TExactResults {
 
 // The results of the last solve. The next solve reuses their storage.
 extern TExactResults exact_results;
+
+// The problem of the last solve, with all its GMP integers.
+const TExactProblem& certified_problem();
 
 // Marks the results as those of no solve, keeping their storage for the next one.
 void clear_exact_results();

@@ -80,16 +80,21 @@ void drop_x0_from_lists() {
 
 // The loop's candidate if its certificate holds, else the exact finish's outcome.
 void settle_outcome() {
-  TExactProblem& exact = exact_results.problem;
-  reload_exact_problem(exact);
+  TExactProblem& exact = exact_results.loaded_problem;
+  // Where the tableau may hold the certificate, the problem's GMP integers wait until read.
+  reload_exact_problem(exact, /*owe=*/tableau_may_hold_certificate());
   TCertificate& certificate = exact_results.certificate;
   TPointProducts& products = exact_results.products;
-  // The certificate read from the tableau is the one the basis's systems would give; where
-  // it cannot be read, they are solved.
-  const bool proven = (certificate_from_tableau(exact, certificate) ||
-                       certificate_of_state_basis(exact, certificate)) &&
-                      certificate_holds(exact, certificate, &products);
+  // The certificate read from the tableau is the one the basis's systems would give, and needs
+  // only the problem's words; where it cannot be read, the systems are solved.
+  bool proven = certificate_from_tableau(exact, certificate);
   if (!proven) {
+    write_owed_integers(exact);
+    proven = certificate_of_state_basis(exact, certificate);
+  }
+  proven = proven && certificate_holds(exact, certificate, &products);
+  if (!proven) {
+    write_owed_integers(exact);
     solve_work.exact_finish_used = true;
     exact_finish_from_state(exact);
     if (!certificate_of_state_basis(exact, certificate) ||

@@ -157,6 +157,11 @@ std::vector<std::uint64_t> residues;
 
 }  // namespace
 
+bool tableau_may_hold_certificate() {
+  return solve_work.candidate == TOutcome::optimum &&
+         std::fabs(solve_work.basis_determinant) < static_cast<double>(kLargest / 4);
+}
+
 bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certificate) {
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;

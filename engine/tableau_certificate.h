@@ -16,3 +16,8 @@
 // loop proposes no optimum, the problem's integers are not small words, or the doubles name
 // no such fractions.
 bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certificate);
+
+// Whether certificate_from_tableau may read the loop's certificate, before the exact problem
+// is loaded: the loop proposes an optimum and its basis's determinant is within reach. Then the
+// solve may well need the problem's words alone.
+bool tableau_may_hold_certificate();

@@ -4,6 +4,7 @@
 
 #include <gmpxx.h>
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -37,10 +38,23 @@ struct TExactProblem {
   // than another is as small as it once it is divided out. Empty: every factor is 1.
   std::vector<mpz_class> column_factor;
 
-  const mpz_class& at(int i, int j) const { return a[static_cast<size_t>(i) * vars + j]; }
+  // Rows of words whose GMP integers (their a and b) are not written yet, and the same for
+  // the costs: a solve that computes in words alone need not make them. Whoever reads a, b or
+  // cost of such a problem first has the loader write them. Empty: none owed.
+  std::vector<char> integers_owed;  // by row
+  bool cost_integers_owed = false;
+
+  const mpz_class& at(int i, int j) const {
+    assert(integers_owed.empty() || integers_owed[static_cast<size_t>(i)] == 0);
+    return a[static_cast<size_t>(i) * vars + j];
+  }
   mpq_class stored_a(int i, int j) const { return mpq_class(at(i, j)) / row_factor[i]; }
-  mpq_class stored_b(int i) const { return mpq_class(b[i]) / row_factor[i]; }
+  mpq_class stored_b(int i) const {
+    assert(integers_owed.empty() || integers_owed[static_cast<size_t>(i)] == 0);
+    return mpq_class(b[i]) / row_factor[i];
+  }
   mpq_class stored_c(int j) const {
+    assert(!cost_integers_owed);
     mpq_class c(cost[j], cost_factor);
     c.canonicalize();  // GMP's arithmetic and texts take lowest terms only
     return c;

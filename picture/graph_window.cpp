@@ -330,7 +330,7 @@ class TGraphKeeper : public QObject {
   void take_last_solve() {
     model.reset();
     window_current = false;
-    if (exact_results.problem.vars != 2) {
+    if (certified_problem().vars != 2) {
       last.reset();
       return;
     }

@@ -279,7 +279,7 @@ const TPractice::TRulePath& TPractice::rule_path() {
 bool TPractice::take_main_solve() {
   main_.reset();
   if (!started() || !::problem.solve_done || ::problem.outcome == TOutcome::pending ||
-      !same_problem(exact_results.problem, problem_)) {
+      !same_problem(certified_problem(), problem_)) {
     return false;
   }
   main_ = std::make_unique<TSolveSteps>();
@@ -362,7 +362,7 @@ std::string TPractice::plain_text() {
 }
 
 TExactProblem entered_problem() {
-  if (problem.solve_done) return exact_results.problem;
+  if (problem.solve_done) return certified_problem();
   TExactProblem p;
   load_exact_problem(p);
   return p;

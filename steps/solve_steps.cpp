@@ -36,8 +36,8 @@ mpq_class stored_column_entry(const TExactProblem& p, int v, int i) {
 
 void TSolveSteps::take_last_solve() {
   outcome_ = problem.outcome;
-  rows_ = exact_results.problem.rows;
-  vars_ = exact_results.problem.vars;
+  rows_ = certified_problem().rows;
+  vars_ = certified_problem().vars;
   exact_taken_ = false;
   steps_.assign(solve_record.steps, solve_record.steps + solve_record.count);
   total_ = solve_record.total;
@@ -61,7 +61,7 @@ void TSolveSteps::take_last_solve() {
 
 void TSolveSteps::take_exact() const {
   if (exact_taken_) return;
-  exact_ = exact_results.problem;
+  exact_ = certified_problem();
   certificate_ = exact_results.certificate;
   checkpoints_.emplace(0, starting_tableau(exact_));
   exact_taken_ = true;

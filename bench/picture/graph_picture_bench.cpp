@@ -107,7 +107,7 @@ BENCHMARK(PaintingAt800)->Arg(2)->Arg(kCircleRows)->Unit(benchmark::kMillisecond
 void RegionOfTheLastSolve(benchmark::State& state) {
   load_and_solve(kCircleRows, circle_row, -1, -2);
   for (auto _ : state) {
-    const TFeasibleRegion region = feasible_region(exact_results.problem);
+    const TFeasibleRegion region = feasible_region(certified_problem());
     benchmark::DoNotOptimize(region.corners.data());
   }
 }

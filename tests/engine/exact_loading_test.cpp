@@ -1,7 +1,8 @@
 // Loading the stored problem into exact integers: every kind of number the windows store
 // (integers of every size, typed decimals, decimals near the ends of the double range,
 // subnormals, zeros of both signs) against a reference built here from the shortest decimal of
-// each double; and a reload after changes, row by row, against a fresh load.
+// each double; and a reload after changes, row by row, against a fresh load once its owed GMP
+// integers are written.
 #include "engine/exact_loading.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +203,7 @@ TEST(ExactLoading, ReloadAfterChangesIsAFreshLoad) {
   TExactProblem kept;
   int m = 4, n = 5;
   FillState(random, m, n, 8);
-  reload_exact_problem(kept);
+  reload_exact_problem(kept, /*owe=*/true);
   for (int edit = 0; edit < 400; ++edit) {
     switch (random() % 5) {
       case 0:
@@ -233,11 +234,15 @@ TEST(ExactLoading, ReloadAfterChangesIsAFreshLoad) {
         }
         break;
     }
-    reload_exact_problem(kept);
+    reload_exact_problem(kept, /*owe=*/true);
     TExactProblem fresh;
     load_exact_problem(fresh);
     SCOPED_TRACE("edit " + std::to_string(edit));
-    ExpectSameProblem(kept, fresh);
+    // A reader writes the GMP integers that the reload owes; a copy, so that the next reload
+    // starts from what this one left.
+    TExactProblem read = kept;
+    write_owed_integers(read);
+    ExpectSameProblem(read, fresh);
   }
 }
 

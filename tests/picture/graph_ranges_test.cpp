@@ -139,7 +139,7 @@ TEST(GraphRanges, OnRandomProblemsMinusCIsInTheConeAndEveryShiftedOptimumOnItsLi
       continue;
     }
     ++optima;
-    const TExactProblem& p = exact_results.problem;
+    const TExactProblem& p = certified_problem();
     const TPlanePoint optimum{exact_results.certificate.x.at(0), exact_results.certificate.x.at(1)};
     // -c = w0 n0 + w1 n1 by Cramer's rule; w >= 0 on a side -c may not pass.
     const TConeSide* sides = ranges->cone.sides;

@@ -182,7 +182,7 @@ TEST_P(RandomTwoVariableProblems, RegionMatchesEveryPairOfLinesAndTheCertificate
     const RandomRecipe recipe{seed * 7919 + static_cast<std::uint64_t>(c.rows), c.rows, 2, c.family,
                               seed % 3 == 0};
     SolveWithEngine(RandomProblem(recipe));
-    const TExactProblem& p = exact_results.problem;
+    const TExactProblem& p = certified_problem();
     const TCertificate& certificate = exact_results.certificate;
     const TFeasibleRegion region = feasible_region(p);
     SCOPED_TRACE(Describe(recipe));
@@ -318,7 +318,7 @@ TEST(ExactFinishWalk, EndsAtTheCertifiedPoint) {
     SCOPED_TRACE(Describe(recipe));
     ASSERT_TRUE(certificate_of_state_basis(exact, certificate));
     // The steps replay the solve as the engine leaves it.
-    exact_results.problem = exact;
+    exact_results.loaded_problem = exact;
     exact_results.certificate = certificate;
     problem.outcome = certificate.outcome;
     TSolveSteps steps;

@@ -453,7 +453,7 @@ std::set<int> BasisOf(const std::vector<int>& basis_vars, int rows) {
 // when that is an optimum.
 std::optional<std::set<int>> CertifiedOptimalBasis(const LpProblem& lp) {
   SolveWithEngine(lp);
-  EXPECT_TRUE(certificate_holds(exact_results.problem, exact_results.certificate));
+  EXPECT_TRUE(certificate_holds(certified_problem(), exact_results.certificate));
   if (problem.outcome != TOutcome::optimum) return std::nullopt;
   return BasisOf(std::vector<int>(problem.basis_vars, problem.basis_vars + lp.rows + 1), lp.rows);
 }

@@ -193,14 +193,14 @@ TEST_F(SensitivityWindow, TheTablesAreThoseOfTheCertifiedBasis) {
     ASSERT_EQ(problem.outcome, TOutcome::optimum);
     open_steps();
     // The certified basis, its tableau worked out afresh from the problem as solved.
-    TStepTableau lists = starting_tableau(exact_results.problem);
+    TStepTableau lists = starting_tableau(certified_problem());
     lists.basis.assign(problem.basis_vars, problem.basis_vars + lp.rows + 1);
     std::copy(problem.free_vars, problem.free_vars + lp.vars + 1, lists.free_vars.begin());
-    const std::optional<TStepTableau> t = tableau_of_basis(exact_results.problem, lists);
+    const std::optional<TStepTableau> t = tableau_of_basis(certified_problem(), lists);
     ASSERT_TRUE(t);
     std::vector<bool> greater_equal(lp.rows + 1, false);
     for (int i = 1; i <= lp.rows; ++i) greater_equal[i] = problem.greater_equal_row[i];
-    const std::optional<TSensitivity> s = sensitivity(exact_results.problem, *t, greater_equal);
+    const std::optional<TSensitivity> s = sensitivity(certified_problem(), *t, greater_equal);
     ASSERT_TRUE(s);
     const auto end_text = [](const TRangeEnd& end, const char* none) {
       return end.finite ? typeset(QString::fromStdString(exact_value_hint(end.value)))

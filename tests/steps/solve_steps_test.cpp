@@ -308,7 +308,7 @@ std::string LastTableauDisagreement(TSolveSteps& steps) {
       if (t.z() != exact_results.z) text += "z is " + fraction_text(t.z()) + "\n";
       for (int i = 1; i <= m; ++i) {
         const mpq_class certified =
-            exact_results.certificate.y.at(i - 1) * exact_results.problem.row_factor[i - 1];
+            exact_results.certificate.y.at(i - 1) * certified_problem().row_factor[i - 1];
         if (-t.at(t.z_row(), n + i) != certified) {
           text += "the dual value of row " + std::to_string(i) + " is not the certificate's\n";
         }
