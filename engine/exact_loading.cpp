@@ -294,12 +294,17 @@ bool small_integers(const double* values, int count, std::int64_t* words, std::u
 // mirror, and into its GMP integers unless they are owed (TExactProblem::integers_owed).
 void put_row(TExactProblem& exact, int i, const std::int64_t* words, int n, bool owe) {
   std::int64_t* mirror = &exact.word_a[static_cast<size_t>(i) * n];
-  std::copy(words, words + n, mirror);
   exact.word_b[i] = words[n];
   exact.integers_owed[i] = owe ? 1 : 0;
-  if (owe) return;
+  if (owe) {
+    std::copy(words, words + n, mirror);
+    return;
+  }
   mpz_class* integers = &exact.a[static_cast<size_t>(i) * n];
-  for (int k = 0; k < n; ++k) set_word(integers[k], words[k]);
+  for (int k = 0; k < n; ++k) {
+    mirror[k] = words[k];
+    set_word(integers[k], words[k]);
+  }
   set_word(exact.b[i], words[n]);
 }
 

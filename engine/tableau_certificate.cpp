@@ -165,9 +165,9 @@ bool tableau_may_hold_certificate() {
 bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certificate) {
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;
-  if (solve_work.candidate != TOutcome::optimum || !exact.words || exact.rows != m ||
-      exact.vars != n || exact.largest_word >= static_cast<std::uint64_t>(kLargest) ||
-      exact.cost_factor >= kLargest || !split_basis(m, n, split)) {
+  if (!tableau_may_hold_certificate() || !exact.words || exact.rows != m || exact.vars != n ||
+      exact.largest_word >= static_cast<std::uint64_t>(kLargest) || exact.cost_factor >= kLargest ||
+      !split_basis(m, n, split)) {
     return false;
   }
   const int k = static_cast<int>(split.tight.size());

@@ -67,7 +67,7 @@ TEST(TableauCertificate, IsTheBasisCertificateOnRandomProblems) {
       ++optima;
       if (ReadsTheBasisCertificate(Describe(recipe))) ++read;
     }
-    // Nearly every optimum of small integers is read (all but one in 2,000 here), and most of
+    // Nearly every optimum of small integers is read (all but one of the 1,826 here), and most of
     // seven decades (four in five).
     EXPECT_GE(read * 10, optima * (f.decades == 0 ? 9 : 5)) << f.name;
   }
