@@ -197,6 +197,15 @@ void make_decimals_integral(const TDecimal* numbers, int count, std::vector<mpz_
                static_cast<mp_bitcnt_t>(lacking_twos));
 }
 
+// The numbers as hundredths, when every one has at most two places: the integers value_k 10^2,
+// whose row the common divisor then makes the same primitive row as the fewest places would.
+bool hundredths(const double* values, int count, std::int64_t* integers) {
+  for (int k = 0; k < count; ++k) {
+    if (!as_hundredths(values[k], integers[k])) return false;
+  }
+  return true;
+}
+
 // One row's (or the costs') numbers as integers I_k = value_k 10^shift in 64-bit words, shift
 // chosen for the smallest exponent; false when one of them does not fit. The magnitudes stay
 // within kLargestWord.
@@ -344,6 +353,11 @@ void store_row(TExactProblem& exact, int i, const double* values, int count, TRo
   std::int64_t* words = memory.integers.data();
   int shift = 0;
   bool fits = small_integers(values, count, words, row.largest);
+  if (!fits && hundredths(values, count, words)) {
+    fits = true;
+    shift = 2;
+    row.largest = largest_magnitude(words, count);
+  }
   if (!fits) {
     for (int k = 0; k < count; ++k) memory.decimals[k] = shortest_decimal(values[k]);
     fits = scaled_words(memory.decimals.data(), count, words, shift);
@@ -401,6 +415,10 @@ void store_costs(TExactProblem& exact, const double* values, int count, TRowMemo
   std::int64_t* words = memory.integers.data();
   int shift = 0;
   bool fits = small_integers(values, count, words, costs.largest);
+  if (!fits && hundredths(values, count, words)) {
+    fits = true;
+    shift = 2;
+  }
   if (!fits) {
     for (int k = 0; k < count; ++k) memory.decimals[k] = shortest_decimal(values[k]);
     fits = scaled_words(memory.decimals.data(), count, words, shift) && shift >= 0 &&

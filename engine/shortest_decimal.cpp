@@ -58,6 +58,16 @@ bool short_decimal(double v, TDecimal& d) {
 
 }  // namespace
 
+bool as_hundredths(double v, std::int64_t& n) {
+  n = 0;
+  if (v == 0.0) return true;
+  const double digits = digits_at(std::fabs(v), 2);  // not finite: -1
+  if (!(digits > 0)) return false;
+  n = static_cast<std::int64_t>(digits);
+  if (v < 0) n = -n;
+  return true;
+}
+
 TDecimal shortest_decimal(double v) {
   TDecimal d;
   if (v == 0.0 || !std::isfinite(v)) return d;

@@ -15,3 +15,7 @@ struct TDecimal {
 // Read at every magnitude from the digits of the scientific form, which are the shortest; for
 // the numbers typed, with few places, by a few exact divisions first.
 TDecimal shortest_decimal(double v);
+
+// v as hundredths, n / 100 with |n| below 2^50: true exactly when the shortest decimal of v has
+// at most two places (0 has none), as typed numbers mostly have. One exact division.
+bool as_hundredths(double v, std::int64_t& n);
