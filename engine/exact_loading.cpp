@@ -294,6 +294,11 @@ bool all_small_integers(const double* values, int count, std::uint64_t& largest)
 // The numbers as 64-bit words when every one is an integer of at most 2^52, as typed integers
 // are, with their largest magnitude; false otherwise (the shortest decimals then decide).
 bool small_integers(const double* values, int count, std::int64_t* words, std::uint64_t& largest) {
+  // A row of decimals mostly shows it in its first number, before the whole row is scanned:
+  // below 2^52, adding and taking away 2^52 moves a number exactly when it has a fraction.
+  constexpr double kTwo52 = 4503599627370496.0;
+  const double first = count > 0 ? std::fabs(values[0]) : 0.0;
+  if (first < kTwo52 && (first + kTwo52) - kTwo52 != first) return false;
   if (!all_small_integers(values, count, largest)) return false;
   for (int k = 0; k < count; ++k) words[k] = static_cast<std::int64_t>(values[k]);
   return true;
