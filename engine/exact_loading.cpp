@@ -197,15 +197,6 @@ void make_decimals_integral(const TDecimal* numbers, int count, std::vector<mpz_
                static_cast<mp_bitcnt_t>(lacking_twos));
 }
 
-// The numbers as hundredths, when every one has at most two places: the integers value_k 10^2,
-// whose row the common divisor then makes the same primitive row as the fewest places would.
-bool hundredths(const double* values, int count, std::int64_t* integers) {
-  for (int k = 0; k < count; ++k) {
-    if (!as_hundredths(values[k], integers[k])) return false;
-  }
-  return true;
-}
-
 // One row's (or the costs') numbers as integers I_k = value_k 10^shift in 64-bit words, shift
 // chosen for the smallest exponent; false when one of them does not fit. The magnitudes stay
 // within kLargestWord.
@@ -358,7 +349,7 @@ void store_row(TExactProblem& exact, int i, const double* values, int count, TRo
   std::int64_t* words = memory.integers.data();
   int shift = 0;
   bool fits = small_integers(values, count, words, row.largest);
-  if (!fits && hundredths(values, count, words)) {
+  if (!fits && as_hundredths(values, count, words)) {
     fits = true;
     shift = 2;
     row.largest = largest_magnitude(words, count);
@@ -420,7 +411,7 @@ void store_costs(TExactProblem& exact, const double* values, int count, TRowMemo
   std::int64_t* words = memory.integers.data();
   int shift = 0;
   bool fits = small_integers(values, count, words, costs.largest);
-  if (!fits && hundredths(values, count, words)) {
+  if (!fits && as_hundredths(values, count, words)) {
     fits = true;
     shift = 2;
   }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "engine/vector_clones.h"
+
 namespace {
 
 // Powers of ten that doubles hold exactly.
@@ -56,16 +58,29 @@ bool short_decimal(double v, TDecimal& d) {
   return false;
 }
 
+// As digits_at(|v|, 2) for every number at once, where 0 is its own hundredths: a number out of
+// range (not finite among them) converts as 0 and only marks the row.
+VECTOR_CLONES
+bool hundredths(const double* values, int count, std::int64_t* n) {
+  constexpr double kTwo50 = 1125899906842624.0;
+  long outside = 0;
+  for (int k = 0; k < count; ++k) {
+    const double size = std::fabs(values[k]);
+    const double scaled = size * 100.0;
+    const bool in_range = scaled < kTwo50;
+    const double digits = in_range ? (scaled + 0x1p52) - 0x1p52 : 0.0;
+    outside |= static_cast<long>(!in_range) | static_cast<long>(digits / 100.0 != size);
+    n[k] = static_cast<std::int64_t>(values[k] < 0 ? -digits : digits);
+  }
+  return outside == 0;
+}
+
 }  // namespace
 
-bool as_hundredths(double v, std::int64_t& n) {
-  n = 0;
-  if (v == 0.0) return true;
-  const double digits = digits_at(std::fabs(v), 2);  // not finite: -1
-  if (!(digits > 0)) return false;
-  n = static_cast<std::int64_t>(digits);
-  if (v < 0) n = -n;
-  return true;
+bool as_hundredths(const double* values, int count, std::int64_t* n) {
+  // A row of longer numbers mostly shows it in its first, before the whole row is scanned.
+  if (count > 0 && values[0] != 0.0 && !(digits_at(std::fabs(values[0]), 2) > 0)) return false;
+  return hundredths(values, count, n);
 }
 
 TDecimal shortest_decimal(double v) {

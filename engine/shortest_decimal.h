@@ -16,6 +16,7 @@ struct TDecimal {
 // the numbers typed, with few places, by a few exact divisions first.
 TDecimal shortest_decimal(double v);
 
-// v as hundredths, n / 100 with |n| below 2^50: true exactly when the shortest decimal of v has
-// at most two places (0 has none), as typed numbers mostly have. One exact division.
-bool as_hundredths(double v, std::int64_t& n);
+// values[0..count) as hundredths, n_k / 100 with |n_k| below 2^50: true exactly when the
+// shortest decimal of every one has at most two places (0 has none), as typed numbers mostly
+// have. One exact division each, in a pass without branches.
+bool as_hundredths(const double* values, int count, std::int64_t* n);
