@@ -10,6 +10,8 @@
 #include "engine/pivoting.h"
 #include "engine/problem_state.h"
 #include "engine/solve_work.h"
+#include "exact/basis_systems.h"
+#include "exact/exact_texts.h"
 
 namespace {
 
@@ -19,50 +21,13 @@ __extension__ typedef __int128 TWide;
 // of two of them stays far inside 128 bits.
 constexpr std::int64_t kLargest = std::int64_t{1} << 40;
 
-// The loop's basis split as the exact layer splits it (basis_systems.h): the rows of basic
-// decision variables with those variables, and the rows whose slack is not basic, in order.
-struct TTableauBasis {
-  std::vector<int> structural_rows, structural_vars, tight;
-  std::vector<char> basic;  // by variable 1..n+m
-};
-
-bool split_basis(int m, int n, TTableauBasis& split) {
-  split.structural_rows.clear();
-  split.structural_vars.clear();
-  split.tight.clear();
-  split.basic.assign(static_cast<size_t>(n + m + 1), 0);
-  for (int r = 1; r <= m; ++r) {
-    const int v = problem.basis_vars[r];
-    if (v < 1 || v > n + m || split.basic[v] != 0) return false;  // x0, or no basis
-    split.basic[v] = 1;
-    if (v <= n) {
-      split.structural_rows.push_back(r);
-      split.structural_vars.push_back(v);
-    }
-  }
-  for (int i = 0; i < m; ++i) {
-    if (split.basic[n + 1 + i] == 0) split.tight.push_back(i);
-  }
-  return split.tight.size() == split.structural_vars.size();
-}
-
-// A rational as a double: exactly where both parts are one limb, as the factors of rows
-// typed in small numbers are.
-double to_double(const mpq_class& q) {
-  if (mpz_size(q.get_num_mpz_t()) == 1 && mpz_size(q.get_den_mpz_t()) == 1) {
-    const double n = static_cast<double>(mpz_getlimbn(q.get_num_mpz_t(), 0));
-    return (sgn(q) < 0 ? -n : n) / static_cast<double>(mpz_getlimbn(q.get_den_mpz_t(), 0));
-  }
-  return q.get_d();
-}
-
 // The determinant of the integral rows' basis, rounded to an integer: every value of the
 // basis's point and multipliers is an integer over it (Cramer's rule). The loop's pivots
 // multiplied that of the stored rows, and each tight row is its stored one times its factor.
 // 0 when it is not well below 2^40.
-std::int64_t rounded_determinant(const TExactProblem& p, const TTableauBasis& split) {
+std::int64_t rounded_determinant(const TExactProblem& p, const std::vector<int>& tight) {
   double determinant = solve_work.basis_determinant;
-  for (int i : split.tight) determinant *= to_double(p.row_factor[i]);
+  for (int i : tight) determinant *= nearest_double(p.row_factor[i]);
   const double size = std::round(std::fabs(determinant));
   return size >= 1 && size < static_cast<double>(kLargest / 4) ? static_cast<std::int64_t>(size)
                                                                : 0;
@@ -116,14 +81,16 @@ std::uint64_t residue(std::int64_t v) {
 // B is nonsingular when its determinant is not 0 modulo a prime. The elimination scales rows
 // by nonzero pivots, which keeps a zero determinant zero and a nonzero one nonzero, and so
 // needs no inverses. False also for the rare nonsingular B whose determinant the prime divides.
-bool nonsingular_modulo_prime(const TExactProblem& p, const TTableauBasis& split,
+bool nonsingular_modulo_prime(const TExactProblem& p, const TBasisSystems& basis,
                               std::vector<std::uint64_t>& residues) {
-  const int k = static_cast<int>(split.tight.size());
+  const std::vector<int>& tight = basis.tight();
+  const std::vector<int>& structural = basis.structural_vars();
+  const int k = basis.order();
   residues.resize(static_cast<size_t>(k) * k);
   for (int a = 0; a < k; ++a) {
-    const std::int64_t* row = &p.word_a[static_cast<size_t>(split.tight[a]) * p.vars];
+    const std::int64_t* row = &p.word_a[static_cast<size_t>(tight[a]) * p.vars];
     for (int b = 0; b < k; ++b) {
-      residues[static_cast<size_t>(a) * k + b] = residue(row[split.structural_vars[b] - 1]);
+      residues[static_cast<size_t>(a) * k + b] = residue(row[structural[b] - 1]);
     }
   }
   auto at = [&](int a, int b) -> std::uint64_t& {
@@ -150,7 +117,8 @@ bool nonsingular_modulo_prime(const TExactProblem& p, const TTableauBasis& split
 }
 
 // Working storage, kept from one solve to the next.
-TTableauBasis split;
+// The loop's basis split as the exact layer splits it: only split is used, never the solver.
+TBasisSystems basis;
 std::vector<double> values;
 std::vector<std::int64_t> point, multipliers;
 std::vector<std::uint64_t> residues;
@@ -165,60 +133,63 @@ bool tableau_may_hold_certificate() {
 bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certificate) {
   const int m = problem.tab_rows;
   const int n = problem.tab_vars;
+  // The split names a basis of distinct variables of the problem, x0 none of them.
   if (!tableau_may_hold_certificate() || !exact.words || exact.rows != m || exact.vars != n ||
       exact.largest_word >= static_cast<std::uint64_t>(kLargest) || exact.cost_factor >= kLargest ||
-      !split_basis(m, n, split)) {
+      !basis.split(n, m, problem.basis_vars, /*skip_row=*/0, /*limit=*/n + m) ||
+      basis.tight().size() != basis.structural_vars().size()) {
     return false;
   }
-  const int k = static_cast<int>(split.tight.size());
-  const std::int64_t determinant = rounded_determinant(exact, split);
+  const std::vector<int>& tight = basis.tight();
+  const std::vector<int>& structural = basis.structural_vars();
+  const int k = basis.order();
+  const std::int64_t determinant = rounded_determinant(exact, tight);
   if (determinant == 0) return false;
   // The point: the basic decision variables' values in the right-hand sides.
   const int rhs = rhs_col();
   values.resize(static_cast<size_t>(k));
-  for (int a = 0; a < k; ++a) values[a] = problem.tableau[split.structural_rows[a]][rhs];
+  for (int a = 0; a < k; ++a) values[a] = problem.tableau[basis.structural_rows()[a]][rhs];
   std::int64_t point_denominator = determinant;
   if (!numerators_over(values, determinant, point)) return false;
   // The multipliers of the integral rows and costs: the objective row holds -y_i of the stored
   // row i in its slack's column, and the integral row is the stored one times row_factor.
   const double cost_factor = exact.cost_factor.get_d();
   for (int a = 0; a < k; ++a) {
-    const int i = split.tight[a];
-    values[a] = -problem.tableau[m + 1][n + 1 + i] * cost_factor / to_double(exact.row_factor[i]);
+    const int i = tight[a];
+    values[a] =
+        -problem.tableau[m + 1][n + 1 + i] * cost_factor / nearest_double(exact.row_factor[i]);
   }
   std::int64_t multiplier_denominator = determinant;
   if (!numerators_over(values, determinant, multipliers)) return false;
   // B x = b on the tight rows, and y^T B = c on the basic decision columns, exactly.
   for (int a = 0; a < k; ++a) {
-    const std::int64_t* row = &exact.word_a[static_cast<size_t>(split.tight[a]) * n];
-    TWide sum = -TWide{exact.word_b[split.tight[a]]} * point_denominator;
-    for (int b = 0; b < k; ++b) sum += TWide{row[split.structural_vars[b] - 1]} * point[b];
+    const std::int64_t* row = &exact.word_a[static_cast<size_t>(tight[a]) * n];
+    TWide sum = -TWide{exact.word_b[tight[a]]} * point_denominator;
+    for (int b = 0; b < k; ++b) sum += TWide{row[structural[b] - 1]} * point[b];
     if (sum != 0) return false;
   }
   for (int b = 0; b < k; ++b) {
-    const int j = split.structural_vars[b] - 1;
+    const int j = structural[b] - 1;
     TWide sum = -TWide{exact.word_cost[j]} * multiplier_denominator;
     for (int a = 0; a < k; ++a) {
-      sum += TWide{exact.word_a[static_cast<size_t>(split.tight[a]) * n + j]} * multipliers[a];
+      sum += TWide{exact.word_a[static_cast<size_t>(tight[a]) * n + j]} * multipliers[a];
     }
     if (sum != 0) return false;
   }
   // Then these are the basis's only solutions, which the exact layer gives in lowest terms.
-  if (!nonsingular_modulo_prime(exact, split, residues)) return false;
+  if (!nonsingular_modulo_prime(exact, basis, residues)) return false;
   to_lowest_terms(point, point_denominator);
   to_lowest_terms(multipliers, multiplier_denominator);
   certificate.outcome = TOutcome::optimum;
   TRationalVector& x = certificate.x;
   x.numerators.resize(static_cast<size_t>(n));
   for (mpz_class& value : x.numerators) value = 0;
-  for (int b = 0; b < k; ++b) {
-    x.numerators[split.structural_vars[b] - 1] = static_cast<long>(point[b]);
-  }
+  for (int b = 0; b < k; ++b) x.numerators[structural[b] - 1] = static_cast<long>(point[b]);
   x.denominator = static_cast<long>(point_denominator);
   TRationalVector& y = certificate.y;
   y.numerators.resize(static_cast<size_t>(m));
   for (mpz_class& value : y.numerators) value = 0;
-  for (int a = 0; a < k; ++a) y.numerators[split.tight[a]] = static_cast<long>(multipliers[a]);
+  for (int a = 0; a < k; ++a) y.numerators[tight[a]] = static_cast<long>(multipliers[a]);
   y.denominator = static_cast<long>(multiplier_denominator);
   y.denominator *= exact.cost_factor;
   return true;
