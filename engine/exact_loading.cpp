@@ -261,19 +261,24 @@ std::uint64_t largest_magnitude(const std::int64_t* words, int count) {
   return largest;
 }
 
-// True when every number is an integer of at most 2^52 in magnitude (a NaN is none), with the
-// largest magnitude. Without branches or calls, so that it vectorises: integers are the rule.
 // Below 2^52, adding and taking away 2^52 rounds a magnitude to an integer, and leaves it as it
-// is exactly when it is one; the bits of magnitudes order as the magnitudes do.
+// is exactly when it is one: the test of a small integer, without branches (a NaN is none).
+constexpr double kTwo52 = 4503599627370496.0;
+inline long not_small_integer(double magnitude) {
+  return static_cast<long>(!(magnitude <= kTwo52)) |
+         static_cast<long>((magnitude + kTwo52) - kTwo52 != magnitude);
+}
+
+// True when every number is an integer of at most 2^52 in magnitude, with the largest
+// magnitude. Without branches or calls, so that it vectorises: integers are the rule. The bits
+// of magnitudes order as the magnitudes do.
 VECTOR_CLONES
 bool all_small_integers(const double* values, int count, std::uint64_t& largest) {
-  constexpr double kTwo52 = 4503599627370496.0;
   long outside = 0;
   std::int64_t top = 0;
   for (int k = 0; k < count; ++k) {
     const double magnitude = std::fabs(values[k]);
-    outside |= static_cast<long>(!(magnitude <= kTwo52)) |
-               static_cast<long>((magnitude + kTwo52) - kTwo52 != magnitude);
+    outside |= not_small_integer(magnitude);
     const auto bits = std::bit_cast<std::int64_t>(magnitude);
     top = bits > top ? bits : top;
   }
@@ -285,11 +290,8 @@ bool all_small_integers(const double* values, int count, std::uint64_t& largest)
 // The numbers as 64-bit words when every one is an integer of at most 2^52, as typed integers
 // are, with their largest magnitude; false otherwise (the shortest decimals then decide).
 bool small_integers(const double* values, int count, std::int64_t* words, std::uint64_t& largest) {
-  // A row of decimals mostly shows it in its first number, before the whole row is scanned:
-  // below 2^52, adding and taking away 2^52 moves a number exactly when it has a fraction.
-  constexpr double kTwo52 = 4503599627370496.0;
-  const double first = count > 0 ? std::fabs(values[0]) : 0.0;
-  if (first < kTwo52 && (first + kTwo52) - kTwo52 != first) return false;
+  // A row of decimals mostly shows it in its first number, before the whole row is scanned.
+  if (count > 0 && not_small_integer(std::fabs(values[0])) != 0) return false;
   if (!all_small_integers(values, count, largest)) return false;
   for (int k = 0; k < count; ++k) words[k] = static_cast<std::int64_t>(values[k]);
   return true;

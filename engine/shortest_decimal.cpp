@@ -14,13 +14,15 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Digits stay below 2^50 (see digits_at).
+constexpr double kTwo50 = 1125899906842624.0;
+
 // digits / 10^k converts back to v (of magnitude `size`) exactly when the division of the two
 // exact doubles rounds to it. Below 2^50 the reals that round to v span at most a quarter of a
 // unit of |v| 10^k, so at most one integer lies among them, and the product as computed is
 // within a sixteenth of the exact one: that integer is the product's nearest. 0: none (or the
 // product is not below 2^50, and -1 is returned).
 double digits_at(double size, int k) {
-  constexpr double kTwo50 = 1125899906842624.0;
   const double scaled = size * kExactPowersOfTen[k];
   if (!(scaled < kTwo50)) return -1;
   // Rounded to the nearest integer, halves to even: below 2^52, adding 2^52 leaves no
@@ -62,7 +64,6 @@ bool short_decimal(double v, TDecimal& d) {
 // range (not finite among them) converts as 0 and only marks the row.
 VECTOR_CLONES
 bool hundredths(const double* values, int count, std::int64_t* n) {
-  constexpr double kTwo50 = 1125899906842624.0;
   long outside = 0;
   for (int k = 0; k < count; ++k) {
     const double size = std::fabs(values[k]);
