@@ -571,7 +571,10 @@ void write_owed_integers(TExactProblem& exact) {
   const size_t n = static_cast<size_t>(exact.vars);
   for (size_t i = 0; i < exact.integers_owed.size(); ++i) {
     if (exact.integers_owed[i] == 0) continue;
-    for (size_t j = 0; j < n; ++j) set_word(exact.a[i * n + j], exact.word_a[i * n + j]);
+    // Through plain pointers: a write to a GMP integer may not alias the arrays' own pointers.
+    mpz_class* integers = exact.a.data() + i * n;
+    const std::int64_t* words = exact.word_a.data() + i * n;
+    for (size_t j = 0; j < n; ++j) set_word(integers[j], words[j]);
     set_word(exact.b[i], exact.word_b[i]);
     exact.integers_owed[i] = 0;
   }

@@ -1,8 +1,9 @@
 // The optimum's certificate read from the loop's final tableau, where that is cheap: on most
-// problems typed with small integers, the basis's determinant is small, every value of its point
-// and multipliers is an integer over it, and the doubles of the tableau are close enough to name
-// those integers. Only a proposal: the exact check still judges it, and the linear solves of the
-// basis remain for every problem this cannot read.
+// problems typed with small integers or decimals of few places, the basis's determinant fits a
+// word, every value of its point and multipliers is an integer over it, and the doubles of the
+// tableau name those integers to within half of a word prime; the basis's systems solved modulo
+// that prime name the rest. Only a proposal: the exact check still judges it, and the linear
+// solves of the basis remain for every problem this cannot read.
 #pragma once
 
 #include "exact/certificate.h"
@@ -11,10 +12,11 @@
 // The certificate of the loop's optimum basis, exactly as the exact layer would work it out
 // from the basis (basis_certificate.h): its point x and multipliers y, in lowest terms over
 // one denominator each. Read from the tableau's values times the basis's determinant (the
-// product of the loop's pivots), and kept only when they solve the basis's systems exactly
-// (B x = b on the rows whose slack is not basic, y^T B = c on the basic decision variables) and
-// B is nonsingular. False when the loop proposes no optimum, the problem's integers are not
-// small words, the determinant is out of reach, or the doubles name no such solution.
+// product of the loop's pivots, put right by its residue), and kept only when they solve the
+// basis's systems exactly (B x = b on the rows whose slack is not basic, y^T B = c on the basic
+// decision variables) and B is nonsingular. False when the loop proposes no optimum, the
+// problem's integers are not small words, the determinant or a numerator is out of reach, or
+// the doubles name no such solution.
 bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certificate);
 
 // Whether certificate_from_tableau may read the loop's certificate, before the exact problem

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,9 +26,22 @@ std::string Text(const TRationalVector& v) {
   return text;
 }
 
+// |det B| of the integral rows as the loop's pivots give it: theirs times the tight rows'
+// factors.
+double IntegralDeterminant(const TExactProblem& exact) {
+  const int m = problem.tab_rows, n = problem.tab_vars;
+  std::vector<bool> basic(static_cast<size_t>(m + n + 2));
+  for (int r = 1; r <= m; ++r) basic[problem.basis_vars[r]] = true;
+  double determinant = std::fabs(solve_work.basis_determinant);
+  for (int i = 0; i < m; ++i) {
+    if (!basic[n + 1 + i]) determinant *= exact.row_factor[i].get_d();
+  }
+  return determinant;
+}
+
 // After the loop: the tableau's certificate, when it reads one, against the basis's.
-// Returns whether it read one.
-bool ReadsTheBasisCertificate(const std::string& name) {
+// Returns whether it read one, and |det B|.
+bool ReadsTheBasisCertificate(const std::string& name, double* determinant = nullptr) {
   TExactProblem exact;
   load_exact_problem(exact);
   TCertificate from_tableau, from_basis;
@@ -36,6 +50,7 @@ bool ReadsTheBasisCertificate(const std::string& name) {
   EXPECT_EQ(from_tableau.outcome, TOutcome::optimum) << name;
   EXPECT_EQ(Text(from_tableau.x), Text(from_basis.x)) << name;
   EXPECT_EQ(Text(from_tableau.y), Text(from_basis.y)) << name;
+  if (determinant != nullptr) *determinant = IntegralDeterminant(exact);
   return true;
 }
 
@@ -67,14 +82,15 @@ TEST(TableauCertificate, IsTheBasisCertificateOnRandomProblems) {
       ++optima;
       if (ReadsTheBasisCertificate(Describe(recipe))) ++read;
     }
-    // Nearly every optimum of small integers is read (all but one of the 1,826 here), and most of
-    // seven decades (four in five).
-    EXPECT_GE(read * 10, optima * (f.decades == 0 ? 9 : 5)) << f.name;
+    // Every optimum of small integers is read here (1,826), and most of seven decades (221 of
+    // 238).
+    EXPECT_GE(read * 100, optima * (f.decades == 0 ? 99 : 85)) << f.name;
   }
 }
 
 // Typed decimals of two places: the integral rows are the stored ones times their factors, and
-// so is the basis's determinant. Small bases of them are read.
+// so is the basis's determinant. Bases of them up to 8 x 8 are read, most of them with
+// determinants beyond what the doubles can name alone.
 TEST(TableauCertificate, ReadsRowsOfDecimals) {
   load_problem({{{0.5, 1.25}, 3.5}, {{1.5, -0.25}, 2.75}, {{2, 3}, 6}}, {-1.5, -2.25});
   float_solve();
@@ -84,12 +100,12 @@ TEST(TableauCertificate, ReadsRowsOfDecimals) {
   auto decimal = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random) / 100.0;
   };
-  int optima = 0, read = 0;
+  int optima = 0, read = 0, beyond_doubles = 0;
   for (int k = 0; k < 400; ++k) {
-    const int m = 1 + k % 4, n = 1 + k / 4 % 4;
+    const int m = 5 + k % 8, n = 5 + k / 8 % 8;
     std::vector<LoadedRow> rows;
     for (int i = 0; i < m; ++i) {
-      LoadedRow row{{}, decimal(0, 2000)};
+      LoadedRow row{{}, k % 3 == i % 3 ? 0.0 : decimal(1, 2000)};
       for (int j = 0; j < n; ++j) row.a.push_back(decimal(-999, 999));
       rows.push_back(row);
     }
@@ -99,9 +115,14 @@ TEST(TableauCertificate, ReadsRowsOfDecimals) {
     float_solve();
     if (solve_work.candidate != TOutcome::optimum) continue;
     ++optima;
-    if (ReadsTheBasisCertificate("decimals " + std::to_string(k))) ++read;
+    double determinant = 0;
+    if (!ReadsTheBasisCertificate("decimals " + std::to_string(k), &determinant)) continue;
+    ++read;
+    if (determinant > 0x1p40) ++beyond_doubles;
   }
-  EXPECT_GE(read * 2, optima);
+  // All but 11 of the 235 optima here, 31 of them with determinants beyond 2^40.
+  EXPECT_GE(read * 10, optima * 9);
+  EXPECT_GE(beyond_doubles, 25);
 }
 
 // The third row is the sum of the others, so B is singular, though x = (1, 1, 1) solves its
@@ -132,20 +153,25 @@ TEST(TableauCertificate, ReadsNoneOfASingularBasis) {
   EXPECT_FALSE(certificate_of_state_basis(exact, certificate));
 }
 
-// A value of the tableau off by more than its rounding names another fraction, which solves
-// no system of the basis: no certificate, and the linear solves decide.
-TEST(TableauCertificate, ReadsNoneFromAWrongValue) {
+// The doubles need only name each numerator to within half the prime: its residue, from the
+// basis's systems modulo the prime, puts it right. A value off by more names another integer,
+// which solves no system of the basis: no certificate, and the linear solves decide.
+TEST(TableauCertificate, PutsASlightlyWrongValueRightAndRefusesAFarOne) {
   load_problem({{{2, 1}, 4}, {{1, 3}, 5}}, {-3, -2});
   float_solve();
   ASSERT_EQ(solve_work.candidate, TOutcome::optimum);
   TExactProblem exact;
   load_exact_problem(exact);
-  TCertificate certificate;
-  ASSERT_TRUE(certificate_from_tableau(exact, certificate));
+  TCertificate right, certificate;
+  ASSERT_TRUE(certificate_from_tableau(exact, right));
   for (int column : {rhs_col(), problem.tab_vars + 1}) {
     const int row = column == rhs_col() ? 1 : problem.tab_rows + 1;
     const double kept = problem.tableau[row][column];
     problem.tableau[row][column] = kept + 0.25;
+    EXPECT_TRUE(certificate_from_tableau(exact, certificate)) << column;
+    EXPECT_EQ(Text(certificate.x), Text(right.x)) << column;
+    EXPECT_EQ(Text(certificate.y), Text(right.y)) << column;
+    problem.tableau[row][column] = kept + 1e9;  // det B = 5: a numerator off by 5e9
     EXPECT_FALSE(certificate_from_tableau(exact, certificate)) << column;
     problem.tableau[row][column] = kept;
   }
