@@ -272,15 +272,16 @@ bool solve_exactly(const TExactProblem& p, std::int64_t denominator) {
 }
 
 // The numerators of the point and the multipliers over |det B|, and that; 0 where none solve
-// the systems exactly.
+// the systems exactly, or B is singular.
 std::int64_t solve_over_determinant(const TExactProblem& p, double estimate) {
   if (estimate < static_cast<double>(kLargest / 4)) {
     const auto rounded = static_cast<std::int64_t>(std::round(estimate));
     if (rounded >= 1 && rounded_numerators(point_values, rounded, point) &&
         rounded_numerators(multiplier_values, rounded, multipliers) && solve_exactly(p, rounded)) {
-      return rounded;
+      return factor_modulo_prime(p) ? rounded : 0;
     }
   }
+  if (!factor_modulo_prime(p)) return 0;
   const int k = modular.k;
   rhs_residues.resize(static_cast<size_t>(k));
   cost_residues.resize(static_cast<size_t>(k));
@@ -326,7 +327,7 @@ bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certific
   // each tight row is its stored one times its factor.
   double estimate = std::fabs(solve_work.basis_determinant);
   for (int i : tight) estimate *= nearest_double(exact.row_factor[i]);
-  if (!(estimate < kLargestEstimate) || !factor_modulo_prime(exact)) return false;
+  if (!(estimate < kLargestEstimate)) return false;
   // The point: the basic decision variables' values in the right-hand sides. The multipliers
   // of the integral rows and costs: the objective row holds -y_i of the stored row i in its
   // slack's column, and the integral row is the stored one times row_factor.
