@@ -16,10 +16,25 @@ void clear_exact_results() {
 
 mpq_class exact_value(int v) { return certified_value(v); }
 
+namespace {
+
+bool names_a_value(int v) {
+  return exact_results.available && v >= 1 && v < static_cast<int>(exact_results.quotients.size());
+}
+
+}  // namespace
+
 const mpq_class& certified_value(int v) {
   static const mpq_class zero;
-  if (!exact_results.available || v < 1 || v >= static_cast<int>(exact_results.values.size())) {
-    return zero;
+  if (!names_a_value(v)) return zero;
+  mpq_class& value = exact_results.quotients[v];
+  if (exact_results.lowest[v] == 0) {
+    value.canonicalize();
+    exact_results.lowest[v] = 1;
   }
-  return exact_results.values[v];
+  return value;
+}
+
+mpz_class certified_whole_number(int v) {
+  return names_a_value(v) ? nearest_whole_number(exact_results.quotients[v]) : mpz_class(0);
 }

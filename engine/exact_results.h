@@ -15,9 +15,12 @@ struct TExactResults {
   // The problem as the solve read it, which the certificate proves its outcome for. It may owe
   // the GMP integers of its rows of words: read it through certified_problem().
   TExactProblem loaded_problem;
-  mpq_class z;  // z at the certified point
-  // values[v]: variable v (1..n+m) at the certified point; slacks of the rows as stored.
-  std::vector<mpq_class> values;
+  mpq_class z;  // z at the certified point, in lowest terms
+  // quotients[v]: variable v (1..n+m) at the certified point, slacks of the rows as stored;
+  // numerators and denominators of one limb in lowest terms, longer ones perhaps not until
+  // certified_value(v) reads them (lowest[v] says which are). Read them through it.
+  std::vector<mpq_class> quotients;
+  std::vector<char> lowest;
   // The certificate of the outcome, as it passed its check, and what the check computed of its
   // point.
   TCertificate certificate;
@@ -33,7 +36,9 @@ const TExactProblem& certified_problem();
 // Marks the results as those of no solve, keeping their storage for the next one.
 void clear_exact_results();
 
-// The exact value of variable v of the last solve, or 0 when there is none.
+// The exact value of variable v of the last solve, in lowest terms, or 0 when there is none.
 mpq_class exact_value(int v);
 // The same without a copy: valid until the next solve.
 const mpq_class& certified_value(int v);
+// The whole number nearest to it (halves to even), which needs no lowest terms.
+mpz_class certified_whole_number(int v);

@@ -12,25 +12,35 @@
 
 namespace {
 
-// q := num / den (den > 0), in lowest terms; zeros and whole numbers need no division, and
-// numbers of one limb each, as most are, take a word's gcd in place of GMP's.
-void set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& den) {
-  if (sgn(num) == 0) {
-    q = 0;
-    return;
-  }
-  if (mpz_size(num.get_mpz_t()) == 1 && mpz_size(den.get_mpz_t()) == 1) {
-    const mp_limb_t n = mpz_getlimbn(num.get_mpz_t(), 0);
-    const mp_limb_t d = mpz_getlimbn(den.get_mpz_t(), 0);
-    const mp_limb_t common = std::gcd(n, d);
-    mpz_set_ui(q.get_num_mpz_t(), n / common);
-    if (sgn(num) < 0) mpz_neg(q.get_num_mpz_t(), q.get_num_mpz_t());
-    mpz_set_ui(q.get_den_mpz_t(), d / common);
-    return;
-  }
+// q := num / den (den > 0) for numbers of more than one limb: in lowest terms only where
+// `lowest` asks (GMP's gcd of several limbs is a sixth of a solve of decimals at 30 x 30); the
+// results' other readers put them so when they read them. Whether q is in lowest terms.
+[[gnu::noinline]] bool set_long_quotient(mpq_class& q, const mpz_class& num, const mpz_class& den,
+                                         bool lowest) {
   q.get_num() = num;
   q.get_den() = den;
-  if (den != 1) q.canonicalize();
+  if (den == 1) return true;
+  if (lowest) q.canonicalize();
+  return lowest;
+}
+
+// q := num / den (den > 0). Zeros and whole numbers need no division, and numbers of one limb
+// each, as most are, take a word's gcd into lowest terms. Whether q is in lowest terms.
+inline bool set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& den, bool lowest) {
+  if (sgn(num) == 0) {
+    q = 0;
+    return true;
+  }
+  if (mpz_size(num.get_mpz_t()) != 1 || mpz_size(den.get_mpz_t()) != 1) {
+    return set_long_quotient(q, num, den, lowest);
+  }
+  const mp_limb_t n = mpz_getlimbn(num.get_mpz_t(), 0);
+  const mp_limb_t d = mpz_getlimbn(den.get_mpz_t(), 0);
+  const mp_limb_t common = std::gcd(n, d);
+  mpz_set_ui(q.get_num_mpz_t(), n / common);
+  if (sgn(num) < 0) mpz_neg(q.get_num_mpz_t(), q.get_num_mpz_t());
+  mpz_set_ui(q.get_den_mpz_t(), d / common);
+  return true;
 }
 
 // The certified values: x from the certificate's point, each slack from its stored row
@@ -39,32 +49,37 @@ void record_exact_results(const TExactProblem& p, const TCertificate& cert,
                           const TPointProducts& products) {
   const int n = p.vars;
   const int m = p.rows;
-  exact_results.values.resize(n + m + 1);
+  std::vector<mpq_class>& values = exact_results.quotients;
+  std::vector<char>& lowest = exact_results.lowest;
+  values.resize(n + m + 1);
+  lowest.assign(n + m + 1, 1);
   exact_results.available = cert.outcome != TOutcome::infeasible;
   if (!exact_results.available) {
-    for (mpq_class& value : exact_results.values) value = 0;
+    for (mpq_class& value : values) value = 0;
     exact_results.z = 0;
     return;
   }
-  exact_results.values[0] = 0;
+  values[0] = 0;
   const TRationalVector& x = cert.x;
-  for (int j = 0; j < n; ++j)
-    set_quotient(exact_results.values[j + 1], x.numerators[j], x.denominator);
+  for (int j = 0; j < n; ++j) {
+    lowest[j + 1] = set_quotient(values[j + 1], x.numerators[j], x.denominator, false);
+  }
   thread_local mpz_class num, den;
   for (int i = 0; i < m; ++i) {
     const mpq_class& factor = p.row_factor[i];
-    mpq_class& slack = exact_results.values[n + i + 1];
+    const int v = n + i + 1;
     if (factor == 1) {
-      set_quotient(slack, products.row_slacks[i], x.denominator);
+      lowest[v] = set_quotient(values[v], products.row_slacks[i], x.denominator, false);
     } else {
       mpz_mul(num.get_mpz_t(), products.row_slacks[i].get_mpz_t(), factor.get_den_mpz_t());
       mpz_mul(den.get_mpz_t(), x.denominator.get_mpz_t(), factor.get_num_mpz_t());
-      set_quotient(slack, num, den);
+      lowest[v] = set_quotient(values[v], num, den, false);
     }
   }
   mpz_mul(den.get_mpz_t(), p.cost_factor.get_mpz_t(), x.denominator.get_mpz_t());
-  set_quotient(exact_results.z, products.cost, den);
-  for (int v = 1; v <= n + m; ++v) problem.x_values[v] = nearest_double(exact_results.values[v]);
+  set_quotient(exact_results.z, products.cost, den, true);
+  // The doubles are those of the values, whatever their terms.
+  for (int v = 1; v <= n + m; ++v) problem.x_values[v] = nearest_double(values[v]);
   problem.z_value = nearest_double(exact_results.z);
 }
 

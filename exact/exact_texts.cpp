@@ -206,5 +206,8 @@ double nearest_double(const mpq_class& value) {
   const long size = static_cast<long>(mpz_sizeinbase(value.get_num_mpz_t(), 2)) -
                     static_cast<long>(mpz_sizeinbase(value.get_den_mpz_t(), 2));
   if (size > -1000 && size < 1000) return nearest_normal_double(value.get_num(), value.get_den());
-  return nearest_double_near_the_limits(value);
+  // GMP's rational arithmetic, which the comparisons there take, wants lowest terms.
+  mpq_class lowest = value;
+  lowest.canonicalize();
+  return nearest_double_near_the_limits(lowest);
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 // The exact value rounded to the nearest whole number, an exact half to the even neighbour.
+// Like nearest_double, it takes any quotient with a positive denominator, in lowest terms or
+// not.
 mpz_class nearest_whole_number(const mpq_class& value);
 
 // That whole number in decimal digits with a leading "-" when negative; any size.

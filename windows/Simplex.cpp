@@ -322,8 +322,7 @@ void TForm1::refresh() {
     StringGrid3->set_row_texts(
         0, [var_of](int col) { return var_of(col) == 0 ? QString() : tk::int_text(var_of(col)); });
     StringGrid3->set_row_texts(1, [var_of](int col) {
-      return var_of(col) == 0 ? QString()
-                              : text_of(whole_number_text(certified_value(var_of(col))));
+      return var_of(col) == 0 ? QString() : text_of(certified_whole_number(var_of(col)).get_str());
     });
     StringGrid3->set_row_hints(1, [var_of](int col) {
       if (var_of(col) == 0) return QString();

@@ -3,6 +3,7 @@
 // as the windows give it: the typed rows, then what-if rows, each followed by a solve.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -284,6 +285,23 @@ TEST(ExactTexts, NearestDoubleRoundsHalfToEvenAndOverflowsToInfinity) {
   EXPECT_EQ(nearest_double(mpq_class(mpz_class("1" + std::string(400, '0')))), HUGE_VAL);
   EXPECT_EQ(nearest_double(-mpq_class(mpz_class("1" + std::string(400, '0')))), -HUGE_VAL);
   EXPECT_EQ(nearest_double(typed_value(0.1)), 0.1);
+}
+
+// The results keep values of several limbs out of lowest terms until they are read: the
+// nearest double and whole number are those of the value all the same.
+TEST(ExactTexts, NearestNumbersOfAQuotientOutOfLowestTerms) {
+  auto quotient = [](const mpz_class& num, const mpz_class& den) {
+    mpq_class q;
+    q.get_num() = num;
+    q.get_den() = den;
+    return q;
+  };
+  const mpz_class ten_320("1" + std::string(320, '0'));
+  EXPECT_EQ(nearest_double(quotient(2, 2 * ten_320)), nearest_double(mpq_class(1, ten_320)));
+  EXPECT_EQ(nearest_double(quotient(6 * ten_320 * ten_320, 2)), HUGE_VAL);
+  EXPECT_EQ(nearest_double(quotient(3 * ten_320, 9 * ten_320)), 1.0 / 3.0);
+  EXPECT_EQ(nearest_whole_number(quotient(10 * ten_320, 4 * ten_320)), 2);    // 5/2
+  EXPECT_EQ(nearest_whole_number(quotient(-14 * ten_320, 4 * ten_320)), -4);  // -7/2
 }
 
 }  // namespace

@@ -194,11 +194,17 @@ void SolveWithOurEngine(const ExactCase& c) {
   solve();
 }
 
-// What is wrong with the engine's certified point (exact_results.values): empty when every
-// variable is >= 0, every slack is what its row leaves over (0 on an equality row) and
-// c.x is exact_results.z.
+// The engine's certified point, each value in lowest terms: empty where there is none.
+std::vector<mpq_class> CertifiedPoint() {
+  std::vector<mpq_class> values(exact_results.quotients.size());
+  for (size_t v = 1; v < values.size(); ++v) values[v] = certified_value(static_cast<int>(v));
+  return values;
+}
+
+// What is wrong with the engine's certified point: empty when every variable is >= 0, every
+// slack is what its row leaves over (0 on an equality row) and c.x is exact_results.z.
 std::string PointDefects(const StandardForm& p) {
-  const std::vector<mpq_class>& values = exact_results.values;
+  const std::vector<mpq_class> values = CertifiedPoint();
   if (static_cast<int>(values.size()) != p.vars + p.rows + 1) return "no exact point\n";
   std::string text;
   mpq_class z = 0;
@@ -224,9 +230,8 @@ std::string PointDefects(const StandardForm& p) {
 
 std::string PointText() {
   std::string text = "exact point:";
-  for (size_t v = 1; v < exact_results.values.size(); ++v) {
-    text += " " + exact_results.values[v].get_str();
-  }
+  const std::vector<mpq_class> values = CertifiedPoint();
+  for (size_t v = 1; v < values.size(); ++v) text += " " + values[v].get_str();
   return text + "\n";
 }
 
@@ -589,8 +594,9 @@ bool IsNearestDouble(double stored, const mpq_class& value) {
   return true;
 }
 
-// What is wrong with the last solve's certificate and doubles; empty when nothing.
-std::string CertificateDefects(const StandardForm& p) {
+// What is wrong with the last solve's certificate, doubles and whole numbers; empty when
+// nothing. Counts into `long_quotients` the values the solve left out of lowest terms.
+std::string CertificateDefects(const StandardForm& p, int& long_quotients) {
   std::string text;
   if (exact_results.certificate.outcome != problem.outcome) {
     text += "certificate of another outcome\n";
@@ -600,10 +606,22 @@ std::string CertificateDefects(const StandardForm& p) {
   }
   if (problem.outcome == TOutcome::infeasible) return text;
   for (int v = 1; v <= p.vars + p.rows; ++v) {
-    if (v >= static_cast<int>(exact_results.values.size())) return text + "no exact point\n";
-    if (!IsNearestDouble(problem.x_values[v], exact_results.values[v])) {
+    if (v >= static_cast<int>(exact_results.quotients.size())) return text + "no exact point\n";
+    if (exact_results.lowest[v] == 0) ++long_quotients;
+    // The whole number the results grid shows, from the quotient as the solve left it.
+    const mpz_class whole = certified_whole_number(v);
+    const mpq_class& value = certified_value(v);
+    mpq_class lowest = value;
+    lowest.canonicalize();
+    if (lowest.get_num() != value.get_num() || lowest.get_den() != value.get_den()) {
+      text += "value of " + std::to_string(v) + " read out of lowest terms\n";
+    }
+    if (whole != nearest_whole_number(lowest)) {
+      text += "whole number of " + std::to_string(v) + " is " + whole.get_str() + "\n";
+    }
+    if (!IsNearestDouble(problem.x_values[v], certified_value(v))) {
       text += "x_values[" + std::to_string(v) + "] = " + NumberText(problem.x_values[v]) +
-              " is not the double nearest " + exact_results.values[v].get_str() + "\n";
+              " is not the double nearest " + certified_value(v).get_str() + "\n";
     }
   }
   if (problem.outcome == TOutcome::optimum && !IsNearestDouble(problem.z_value, exact_results.z)) {
@@ -621,11 +639,14 @@ TEST(ProblemsOfBothReferences, CertificateHoldsAndDoublesAreNearest) {
   for (const DecimalBatch& batch : kDecimalBatches) {
     for (ExactCase& c : DecimalCases(batch)) cases.push_back(std::move(c));
   }
+  int long_quotients = 0;
   for (const ExactCase& c : cases) {
     SolveWithOurEngine(c);
-    const std::string defects = CertificateDefects(c.exact);
+    const std::string defects = CertificateDefects(c.exact, long_quotients);
     if (!defects.empty()) ADD_FAILURE() << c.recipe << "\n" << Describe(c.lp) << defects;
   }
+  // Values of several limbs, left out of lowest terms until read, are among them (nine).
+  EXPECT_GE(long_quotients, 5);
 }
 
 }  // namespace

@@ -564,7 +564,7 @@ TEST_P(WhatIfAgainstASolve, InsideTheRangeZAndEveryValueAreThoseOfASolve) {
       ASSERT_EQ(problem.outcome, TOutcome::optimum);
       EXPECT_EQ(exact_results.z, w.z);
       for (int v = 1; v <= lp.vars + lp.rows; ++v)
-        EXPECT_EQ(exact_results.values[v], w.values[v]) << "x" << v;
+        EXPECT_EQ(certified_value(v), w.values[v]) << "x" << v;
     };
     for (const TRhsRange& r : s.rows) {
       for (int side : {-1, +1}) {

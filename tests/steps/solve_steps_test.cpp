@@ -569,7 +569,9 @@ TEST(ExactValues, AreInLowestTermsFromTheProblemToTheSummary) {
       for (int j = 0; j < p.vars; ++j) EXPECT_TRUE(InLowestTerms(p.stored_a(i, j)));
     }
     EXPECT_TRUE(InLowestTerms(exact_results.z));
-    for (const mpq_class& v : exact_results.values) EXPECT_TRUE(InLowestTerms(v));
+    for (int v = 1; v < static_cast<int>(exact_results.quotients.size()); ++v) {
+      EXPECT_TRUE(InLowestTerms(certified_value(v))) << "value of " << v;
+    }
     for (long k = 0; k < steps.pass_count(); ++k) {
       const auto shown = steps.shown_pass(k);
       if (!shown) continue;
