@@ -1,5 +1,6 @@
 #include "exact/exact_texts.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -156,14 +157,15 @@ double nearest_double_near_the_limits(const mpq_class& value) {
   return (bits & 1) == 0 ? toward_zero : away;
 }
 
-// The double nearest n / d (d > 0) for quotients of size 2^-1000 to 2^1000, from 64 bits of
+// The double nearest n / d (d > 0) for quotients of size 2^-1000 to 2^1000, from a word of
 // the quotient and whether anything is left: its 53 leading bits, rounded half to even.
 double nearest_normal_double(const mpz_class& n, const mpz_class& d) {
   static thread_local mpz_class shifted, quotient, remainder;
   const long size = static_cast<long>(mpz_sizeinbase(n.get_mpz_t(), 2)) -
                     static_cast<long>(mpz_sizeinbase(d.get_mpz_t(), 2));
-  // |n| / d lies in [2^(size-1), 2^(size+1)); a shift to 2^(shift) gives 64 or 65 bits.
-  const long shift = 64 - size;
+  // |n| / d lies in [2^(size-1), 2^(size+1)); a shift by 63 - size makes it a word of 63 or
+  // 64 bits.
+  const long shift = 63 - size;
   if (shift >= 0) {
     mpz_mul_2exp(shifted.get_mpz_t(), n.get_mpz_t(), static_cast<unsigned long>(shift));
     mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), shifted.get_mpz_t(), d.get_mpz_t());
@@ -172,20 +174,15 @@ double nearest_normal_double(const mpz_class& n, const mpz_class& d) {
     mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), n.get_mpz_t(), shifted.get_mpz_t());
   }
   const bool negative = sgn(quotient) < 0;
-  mpz_abs(quotient.get_mpz_t(), quotient.get_mpz_t());
+  const std::uint64_t word = mpz_getlimbn(quotient.get_mpz_t(), 0);
   // Drop the bits beyond 53 into the rounding, keeping a sticky bit of everything below.
-  const long extra = static_cast<long>(mpz_sizeinbase(quotient.get_mpz_t(), 2)) - 53;
-  const bool sticky_rest = sgn(remainder) != 0;
-  const bool half = mpz_tstbit(quotient.get_mpz_t(), static_cast<unsigned long>(extra - 1));
-  bool below_half = false;
-  for (long bit = 0; bit < extra - 1 && !below_half; ++bit) {
-    below_half = mpz_tstbit(quotient.get_mpz_t(), static_cast<unsigned long>(bit));
-  }
-  mpz_tdiv_q_2exp(quotient.get_mpz_t(), quotient.get_mpz_t(), static_cast<unsigned long>(extra));
-  std::uint64_t mantissa = mpz_get_ui(quotient.get_mpz_t());
-  if (half && (below_half || sticky_rest || (mantissa & 1) != 0)) ++mantissa;
+  const int extra = std::bit_width(word) - 53;
+  const std::uint64_t half = std::uint64_t{1} << (extra - 1);
+  const bool sticky = (word & (half - 1)) != 0 || sgn(remainder) != 0;
+  std::uint64_t mantissa = word >> extra;
+  if ((word & half) != 0 && (sticky || (mantissa & 1) != 0)) ++mantissa;
   const double magnitude =
-      std::ldexp(static_cast<double>(mantissa), static_cast<int>(extra - shift));
+      std::ldexp(static_cast<double>(mantissa), extra - static_cast<int>(shift));
   return negative ? -magnitude : magnitude;
 }
 

@@ -287,6 +287,42 @@ TEST(ExactTexts, NearestDoubleRoundsHalfToEvenAndOverflowsToInfinity) {
   EXPECT_EQ(nearest_double(typed_value(0.1)), 0.1);
 }
 
+// The double nearest random quotients of up to 200 bits over up to 200 bits, and exact
+// halves between two doubles, each with a common factor left in: no neighbour of the result
+// is nearer, and a tie goes to the even one.
+TEST(ExactTexts, NearestDoubleOfLongQuotients) {
+  gmp_randclass random(gmp_randinit_default);
+  random.seed(2026);
+  auto is_nearest = [](double result, const mpq_class& value) {
+    const mpq_class error = abs(value - mpq_class(result));
+    const bool even = (std::bit_cast<std::uint64_t>(result) & 1) == 0;
+    for (double toward : {-HUGE_VAL, HUGE_VAL}) {
+      const mpq_class other = abs(value - mpq_class(std::nextafter(result, toward)));
+      if (other < error || (other == error && !even)) return false;
+    }
+    return true;
+  };
+  for (int k = 0; k < 3000; ++k) {
+    mpz_class num, den;
+    if (k % 3 == 0) {
+      // (2m + 1) / 2^54 with m of 53 bits: halfway between two doubles.
+      num = 2 * (random.get_z_bits(52) + (mpz_class(1) << 52)) + 1;
+      den = mpz_class(1) << 54;
+    } else {
+      num = random.get_z_bits(1 + k % 200);
+      den = random.get_z_bits(1 + k * 7 % 200) + 1;
+    }
+    if (k % 2 == 1) num = -num;
+    const mpz_class common = random.get_z_bits(1 + k % 90) + 1;
+    mpq_class value;
+    value.get_num() = num * common;
+    value.get_den() = den * common;
+    mpq_class lowest(num, den);
+    lowest.canonicalize();
+    EXPECT_TRUE(is_nearest(nearest_double(value), lowest)) << value.get_str();
+  }
+}
+
 // The results keep values of several limbs out of lowest terms until they are read: the
 // nearest double and whole number are those of the value all the same.
 TEST(ExactTexts, NearestNumbersOfAQuotientOutOfLowestTerms) {
