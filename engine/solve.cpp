@@ -68,7 +68,7 @@ void record_exact_results(const TExactProblem& p, const TCertificate& cert,
   for (int i = 0; i < m; ++i) {
     const mpq_class& factor = p.row_factor[i];
     const int v = n + i + 1;
-    if (factor == 1) {
+    if (factor == 1 || sgn(products.row_slacks[i]) == 0) {
       lowest[v] = set_quotient(values[v], products.row_slacks[i], x.denominator, false);
     } else {
       mpz_mul(num.get_mpz_t(), products.row_slacks[i].get_mpz_t(), factor.get_den_mpz_t());

@@ -44,6 +44,12 @@ void TDigitVector::assign(const mpz_class* values, int count, const mpz_class* e
     if (size == limbs && size > 0) top |= mpz_getlimbn(value, static_cast<mp_size_t>(size - 1));
   }
   const std::size_t bits = limbs == 0 ? 1 : (limbs - 1) * 64 + std::bit_width(top);
+  // Entries of one word but more bits than a narrow digit: one wide digit in place of two
+  // narrow ones and their carries.
+  if (!wide_ && bits > radix_ && bits <= 62 && bound_bits + 62 <= 126) {
+    wide_ = true;
+    radix_ = 62;
+  }
   width_ = (bits + radix_ - 1) / radix_;
   digits_.resize(width_ * static_cast<std::size_t>(entries));
   if (width_ == 1) {

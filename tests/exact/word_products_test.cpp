@@ -84,6 +84,7 @@ const SumCase kSumCases[] = {
     {"no_words_but_the_extra", 0, true, 10, 100},
     {"narrow_edge", 60, false, 24, 63},
     {"wide_edge", 60, true, 40, 130},
+    {"one_word_numerators", 12, true, 10, 62},  // one wide digit where narrow ones take two
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordSums, testing::ValuesIn(kSumCases),
