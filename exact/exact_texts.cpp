@@ -157,6 +157,28 @@ double nearest_double_near_the_limits(const mpq_class& value) {
   return (bits & 1) == 0 ? toward_zero : away;
 }
 
+// The leading bits of a quotient (63 or 64 of them, in a word) rounded half to even to 53, with
+// `rest` whether anything was left below them: the double, times 2^-scale.
+double rounded_leading_bits(std::uint64_t word, bool rest, int scale) {
+  const int extra = std::bit_width(word) - 53;
+  const std::uint64_t half = std::uint64_t{1} << (extra - 1);
+  const bool sticky = (word & (half - 1)) != 0 || rest;
+  std::uint64_t mantissa = word >> extra;
+  if ((word & half) != 0 && (sticky || (mantissa & 1) != 0)) ++mantissa;
+  return std::ldexp(static_cast<double>(mantissa), extra - scale);
+}
+
+// The double nearest n / d for words n, d > 0, by one division of 128 bits by 64.
+double nearest_word_quotient(std::uint64_t n, std::uint64_t d) {
+  __extension__ typedef unsigned __int128 UWide;
+  // n / d lies in [2^(size-1), 2^(size+1)); shifted by 63 - size it is a word of 63 or 64
+  // bits, and n shifted stays within 127 bits.
+  const int shift = 63 - (std::bit_width(n) - std::bit_width(d));
+  const UWide shifted = static_cast<UWide>(n) << shift;
+  const auto quotient = static_cast<std::uint64_t>(shifted / d);
+  return rounded_leading_bits(quotient, shifted % d != 0, shift);
+}
+
 // The double nearest n / d (d > 0) for quotients of size 2^-1000 to 2^1000, from a word of
 // the quotient and whether anything is left: its 53 leading bits, rounded half to even.
 double nearest_normal_double(const mpz_class& n, const mpz_class& d) {
@@ -173,17 +195,9 @@ double nearest_normal_double(const mpz_class& n, const mpz_class& d) {
     mpz_mul_2exp(shifted.get_mpz_t(), d.get_mpz_t(), static_cast<unsigned long>(-shift));
     mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), n.get_mpz_t(), shifted.get_mpz_t());
   }
-  const bool negative = sgn(quotient) < 0;
-  const std::uint64_t word = mpz_getlimbn(quotient.get_mpz_t(), 0);
-  // Drop the bits beyond 53 into the rounding, keeping a sticky bit of everything below.
-  const int extra = std::bit_width(word) - 53;
-  const std::uint64_t half = std::uint64_t{1} << (extra - 1);
-  const bool sticky = (word & (half - 1)) != 0 || sgn(remainder) != 0;
-  std::uint64_t mantissa = word >> extra;
-  if ((word & half) != 0 && (sticky || (mantissa & 1) != 0)) ++mantissa;
-  const double magnitude =
-      std::ldexp(static_cast<double>(mantissa), extra - static_cast<int>(shift));
-  return negative ? -magnitude : magnitude;
+  const double magnitude = rounded_leading_bits(mpz_getlimbn(quotient.get_mpz_t(), 0),
+                                                sgn(remainder) != 0, static_cast<int>(shift));
+  return sgn(quotient) < 0 ? -magnitude : magnitude;
 }
 
 }  // namespace
@@ -198,6 +212,10 @@ double nearest_double(const mpq_class& value) {
       mpz_getlimbn(den, 0) <= kExact) {
     const double magnitude =
         static_cast<double>(mpz_getlimbn(num, 0)) / static_cast<double>(mpz_getlimbn(den, 0));
+    return mpz_sgn(num) < 0 ? -magnitude : magnitude;
+  }
+  if (mpz_size(num) == 1 && mpz_size(den) == 1) {
+    const double magnitude = nearest_word_quotient(mpz_getlimbn(num, 0), mpz_getlimbn(den, 0));
     return mpz_sgn(num) < 0 ? -magnitude : magnitude;
   }
   const long size = static_cast<long>(mpz_sizeinbase(value.get_num_mpz_t(), 2)) -

@@ -287,9 +287,9 @@ TEST(ExactTexts, NearestDoubleRoundsHalfToEvenAndOverflowsToInfinity) {
   EXPECT_EQ(nearest_double(typed_value(0.1)), 0.1);
 }
 
-// The double nearest random quotients of up to 200 bits over up to 200 bits, and exact
-// halves between two doubles, each with a common factor left in: no neighbour of the result
-// is nearer, and a tie goes to the even one.
+// The double nearest random quotients of up to 200 bits over up to 200 bits, of words, and
+// exact halves between two doubles, most with a common factor left in: no neighbour of the
+// result is nearer, and a tie goes to the even one.
 TEST(ExactTexts, NearestDoubleOfLongQuotients) {
   gmp_randclass random(gmp_randinit_default);
   random.seed(2026);
@@ -313,7 +313,12 @@ TEST(ExactTexts, NearestDoubleOfLongQuotients) {
       den = random.get_z_bits(1 + k * 7 % 200) + 1;
     }
     if (k % 2 == 1) num = -num;
-    const mpz_class common = random.get_z_bits(1 + k % 90) + 1;
+    // Every fifth quotient of words beyond 2^53, as the certificates read from the tableau give.
+    if (k % 5 == 4) {
+      num = random.get_z_bits(54 + k % 11);
+      den = random.get_z_bits(54 + k % 7) + 1;
+    }
+    const mpz_class common = k % 5 == 4 ? mpz_class(1) : random.get_z_bits(1 + k % 90) + 1;
     mpq_class value;
     value.get_num() = num * common;
     value.get_den() = den * common;
@@ -321,6 +326,17 @@ TEST(ExactTexts, NearestDoubleOfLongQuotients) {
     lowest.canonicalize();
     EXPECT_TRUE(is_nearest(nearest_double(value), lowest)) << value.get_str();
   }
+  // Quotients of two words: a few in ten thousand have their leading bits at a half with a
+  // remainder below them, which alone rounds them up.
+  std::mt19937_64 words(2026);
+  int wrong = 0;
+  for (int k = 0; k < 60000; ++k) {
+    const std::uint64_t n = words() >> (k % 10), d = (words() >> (k % 7)) | 1;
+    mpq_class value{mpz_class(n), mpz_class(d)};
+    value.canonicalize();
+    if (!is_nearest(nearest_double(value), value)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // The results keep values of several limbs out of lowest terms until they are read: the
