@@ -1,5 +1,6 @@
 #include "engine/shortest_decimal.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -61,17 +62,27 @@ bool short_decimal(double v, TDecimal& d) {
 }
 
 // As digits_at(|v|, 2) for every number at once, where 0 is its own hundredths: a number out of
-// range (not finite among them) converts as 0 and only marks the row.
+// range (not finite among them) converts as 0 and only marks the row. Every step is integer or
+// plain arithmetic, so that the loop vectorises and the divisions go four at a time: sizes are
+// compared as the integers of their bits, the out-of-range masked to 0 by them (a select of
+// doubles would become a branch), and nothing converts to a 64-bit integer, which AVX2 lacks:
+// an integer below 2^50 plus 2^52 has its own bits in the mantissa.
 VECTOR_CLONES
 bool hundredths(const double* values, int count, std::int64_t* n) {
-  long outside = 0;
+  using Bits = std::int64_t;
+  constexpr Bits kTwo50Bits = std::bit_cast<Bits>(kTwo50);
+  constexpr Bits kTwo52Bits = std::bit_cast<Bits>(0x1p52);
+  Bits outside = 0;
   for (int k = 0; k < count; ++k) {
     const double size = std::fabs(values[k]);
     const double scaled = size * 100.0;
-    const bool in_range = scaled < kTwo50;
-    const double digits = in_range ? (scaled + 0x1p52) - 0x1p52 : 0.0;
-    outside |= static_cast<long>(!in_range) | static_cast<long>(digits / 100.0 != size);
-    n[k] = static_cast<std::int64_t>(values[k] < 0 ? -digits : digits);
+    // All ones where scaled < 2^50, a NaN not.
+    const Bits in_range = -static_cast<Bits>(std::bit_cast<Bits>(scaled) < kTwo50Bits);
+    const double kept = std::bit_cast<double>(std::bit_cast<Bits>(scaled) & in_range);
+    const double digits = (kept + 0x1p52) - 0x1p52;
+    outside |= ~in_range | -static_cast<Bits>(digits / 100.0 != size);
+    const Bits magnitude = std::bit_cast<Bits>(digits + 0x1p52) - kTwo52Bits;
+    n[k] = std::bit_cast<Bits>(values[k]) < 0 ? -magnitude : magnitude;
   }
   return outside == 0;
 }
