@@ -207,6 +207,7 @@ double nearest_double(const mpq_class& value) {
   // the division of two doubles rounds to the nearest, halves to even.
   const mpz_srcptr num = value.get_num_mpz_t();
   const mpz_srcptr den = value.get_den_mpz_t();
+  if (mpz_sgn(num) == 0) return 0.0;  // over any denominator
   constexpr mp_limb_t kExact = mp_limb_t{1} << 53;
   if (mpz_size(num) <= 1 && mpz_getlimbn(num, 0) <= kExact && mpz_size(den) == 1 &&
       mpz_getlimbn(den, 0) <= kExact) {

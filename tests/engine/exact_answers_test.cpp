@@ -352,6 +352,7 @@ TEST(ExactTexts, NearestNumbersOfAQuotientOutOfLowestTerms) {
   EXPECT_EQ(nearest_double(quotient(2, 2 * ten_320)), nearest_double(mpq_class(1, ten_320)));
   EXPECT_EQ(nearest_double(quotient(6 * ten_320 * ten_320, 2)), HUGE_VAL);
   EXPECT_EQ(nearest_double(quotient(3 * ten_320, 9 * ten_320)), 1.0 / 3.0);
+  EXPECT_EQ(nearest_double(quotient(0, ten_320)), 0.0);
   EXPECT_EQ(nearest_whole_number(quotient(10 * ten_320, 4 * ten_320)), 2);    // 5/2
   EXPECT_EQ(nearest_whole_number(quotient(-14 * ten_320, 4 * ten_320)), -4);  // -7/2
 }
