@@ -15,7 +15,6 @@
 #include "engine/problem_state.h"
 #include "engine/shortest_decimal.h"
 #include "engine/vector_clones.h"
-#include "exact/word_gcd.h"
 
 mpq_class typed_value(double stored) {
   if (!std::isfinite(stored)) return 0;
@@ -249,7 +248,7 @@ void set_one(mpq_class& q) {
 std::uint64_t gcd_of(const std::int64_t* integers, int count) {
   std::uint64_t divisor = 0;
   for (int k = 0; k < count && divisor != 1; ++k)
-    divisor = word_gcd(divisor, magnitude(integers[k]));
+    divisor = std::gcd(divisor, magnitude(integers[k]));
   return divisor;
 }
 

@@ -9,7 +9,6 @@
 #include "engine/pivoting.h"
 #include "engine/tableau_certificate.h"
 #include "exact/certificate.h"
-#include "exact/word_gcd.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ inline bool set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& de
   const mp_limb_t n = mpz_getlimbn(num.get_mpz_t(), 0);
   const mp_limb_t d = mpz_getlimbn(den.get_mpz_t(), 0);
   // Most are in lowest terms already: no division then.
-  const mp_limb_t common = word_gcd(n, d);
+  const mp_limb_t common = std::gcd(n, d);
   mpz_set_ui(q.get_num_mpz_t(), common == 1 ? n : n / common);
   if (sgn(num) < 0) mpz_neg(q.get_num_mpz_t(), q.get_num_mpz_t());
   mpz_set_ui(q.get_den_mpz_t(), common == 1 ? d : d / common);

@@ -12,7 +12,6 @@
 #include "engine/solve_work.h"
 #include "exact/basis_systems.h"
 #include "exact/exact_texts.h"
-#include "exact/word_gcd.h"
 
 namespace {
 
@@ -220,8 +219,7 @@ bool numerators_by_residues(const std::vector<double>& values, std::int64_t deno
 void to_lowest_terms(std::vector<std::int64_t>& numerators, std::int64_t& denominator) {
   std::int64_t common = denominator;
   for (size_t a = 0; a < numerators.size() && common != 1; ++a) {
-    common = static_cast<std::int64_t>(word_gcd(
-        static_cast<std::uint64_t>(common), static_cast<std::uint64_t>(std::abs(numerators[a]))));
+    common = std::gcd(common, numerators[a]);
   }
   if (common <= 1) return;
   for (std::int64_t& n : numerators) n /= common;

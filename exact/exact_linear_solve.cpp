@@ -14,7 +14,6 @@
 #include <numeric>
 
 #include "exact/limb_digits.h"
-#include "exact/word_gcd.h"
 
 static_assert(sizeof(unsigned long) >= 8,
               "the lifting hands 57-bit digits to GMP as unsigned long");
@@ -826,9 +825,7 @@ bool TExactLinearSolver::solve_by_determinant(bool transposed, const mpz_class* 
     std::int64_t value = symmetric(odd && n != 0 ? p - n : n);
     if (d < 0) value = -value;
     cramer_[j] = value;
-    common =
-        static_cast<std::int64_t>(word_gcd(static_cast<std::uint64_t>(common),
-                                           static_cast<std::uint64_t>(value < 0 ? -value : value)));
+    common = std::gcd(common, value < 0 ? -value : value);
   }
   if (d < 0) d = -d;
   d /= common;

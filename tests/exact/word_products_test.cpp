@@ -6,14 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <numeric>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "exact/exact_problem.h"
-#include "exact/word_gcd.h"
 
 namespace {
 
@@ -125,28 +122,3 @@ TEST(WordSums, IntegersAtPowersOfTwo) {
 }
 
 }  // namespace
-
-// The binary gcd of words against std::gcd: zeros, powers of two, equal and coprime numbers,
-// words beyond 2^63 (which take std::gcd's way) and random words of every length.
-TEST(WordGcd, AgreesWithStdGcd) {
-  const std::uint64_t top = ~std::uint64_t{0};
-  const std::pair<std::uint64_t, std::uint64_t> edges[] = {{0, 0},
-                                                           {0, 12},
-                                                           {12, 0},
-                                                           {1, 1},
-                                                           {12, 18},
-                                                           {1ull << 62, 1ull << 40},
-                                                           {(1ull << 63) + 1, 3},
-                                                           {top, top},
-                                                           {top, 1ull << 63},
-                                                           {6700417, 641},
-                                                           {(1ull << 62) - 57, (1ull << 61) - 1}};
-  for (const auto& [a, b] : edges) EXPECT_EQ(word_gcd(a, b), std::gcd(a, b)) << a << " " << b;
-  std::mt19937_64 random(63);
-  for (int k = 0; k < 20000; ++k) {
-    const std::uint64_t common = random() >> (40 + k % 24);
-    const std::uint64_t a = (random() >> (k % 64)) * (k % 3 == 0 ? common : 1);
-    const std::uint64_t b = (random() >> (k * 7 % 64)) * (k % 3 == 0 ? common : 1);
-    ASSERT_EQ(word_gcd(a, b), std::gcd(a, b)) << a << " " << b;
-  }
-}
