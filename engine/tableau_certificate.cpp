@@ -60,6 +60,7 @@ struct TModularBasis {
   std::vector<std::uint64_t> rows;
   std::vector<int> swapped_with;
   bool odd_swaps = false;
+  std::vector<std::uint64_t> transformed_rhs;  // E b, while the systems are solved
 
   std::uint64_t& at(int a, int b) { return rows[static_cast<size_t>(a) * k + b]; }
 };
@@ -128,7 +129,7 @@ void solve_both(TModularBasis& f, const std::vector<std::uint64_t>& b,
   }
   // E b, by the elimination's steps in their order, into eb; then U u = E b, backward, over
   // pivot_inverse in place.
-  thread_local std::vector<std::uint64_t> eb;
+  std::vector<std::uint64_t>& eb = f.transformed_rhs;
   eb.assign(b.begin(), b.end());
   for (int step = 0; step < k; ++step) {
     std::swap(eb[step], eb[f.swapped_with[step]]);
@@ -230,7 +231,7 @@ void to_lowest_terms(std::vector<std::int64_t>& numerators, std::int64_t& denomi
 // The loop's basis split as the exact layer splits it: only split is used, never the solver.
 TBasisSystems basis;
 TModularBasis modular;
-std::vector<double> point_values, multiplier_values;
+std::vector<double> row_factors, point_values, multiplier_values;
 std::vector<std::int64_t> point, multipliers;
 std::vector<std::uint64_t> rhs_residues, cost_residues, point_residues, multiplier_residues;
 
@@ -325,8 +326,12 @@ bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certific
   const int k = basis.order();
   // |det B| of the integral rows: the loop's pivots multiplied that of the stored rows, and
   // each tight row is its stored one times its factor.
+  row_factors.resize(static_cast<size_t>(k));
   double estimate = std::fabs(solve_work.basis_determinant);
-  for (int i : tight) estimate *= nearest_double(exact.row_factor[i]);
+  for (int a = 0; a < k; ++a) {
+    row_factors[a] = nearest_double(exact.row_factor[tight[a]]);
+    estimate *= row_factors[a];
+  }
   if (!(estimate < kLargestEstimate)) return false;
   // The point: the basic decision variables' values in the right-hand sides. The multipliers
   // of the integral rows and costs: the objective row holds -y_i of the stored row i in its
@@ -337,9 +342,7 @@ bool certificate_from_tableau(const TExactProblem& exact, TCertificate& certific
   multiplier_values.resize(static_cast<size_t>(k));
   for (int a = 0; a < k; ++a) {
     point_values[a] = problem.tableau[basis.structural_rows()[a]][rhs];
-    const int i = tight[a];
-    multiplier_values[a] =
-        -problem.tableau[m + 1][n + 1 + i] * cost_factor / nearest_double(exact.row_factor[i]);
+    multiplier_values[a] = -problem.tableau[m + 1][n + 1 + tight[a]] * cost_factor / row_factors[a];
   }
   // B is nonsingular, so these are the basis's only solutions, which the exact layer gives in
   // lowest terms.
