@@ -297,22 +297,23 @@ bool small_integers(const double* values, int count, std::int64_t* words, std::u
   return true;
 }
 
+// Row i's GMP integers from its word mirror. Through plain pointers: a write to a GMP integer
+// may not alias the arrays' own pointers.
+void write_row_integers(TExactProblem& exact, size_t i) {
+  const size_t n = static_cast<size_t>(exact.vars);
+  mpz_class* integers = exact.a.data() + i * n;
+  const std::int64_t* words = exact.word_a.data() + i * n;
+  for (size_t j = 0; j < n; ++j) set_word(integers[j], words[j]);
+  set_word(exact.b[i], exact.word_b[i]);
+}
+
 // Row i's integers, given as words[0..n] (the coefficients, then b), into the problem's word
 // mirror, and into its GMP integers unless they are owed (TExactProblem::integers_owed).
 void put_row(TExactProblem& exact, int i, const std::int64_t* words, int n, bool owe) {
-  std::int64_t* mirror = &exact.word_a[static_cast<size_t>(i) * n];
+  std::copy(words, words + n, &exact.word_a[static_cast<size_t>(i) * n]);
   exact.word_b[i] = words[n];
   exact.integers_owed[i] = owe ? 1 : 0;
-  if (owe) {
-    std::copy(words, words + n, mirror);
-    return;
-  }
-  mpz_class* integers = &exact.a[static_cast<size_t>(i) * n];
-  for (int k = 0; k < n; ++k) {
-    mirror[k] = words[k];
-    set_word(integers[k], words[k]);
-  }
-  set_word(exact.b[i], words[n]);
+  if (!owe) write_row_integers(exact, static_cast<size_t>(i));
 }
 
 // What the loader keeps of one row between solves: the numbers it read and what they gave in
@@ -568,16 +569,12 @@ void reload_exact_problem(TExactProblem& exact, bool owe) {
 }
 
 void write_owed_integers(TExactProblem& exact) {
-  const size_t n = static_cast<size_t>(exact.vars);
   for (size_t i = 0; i < exact.integers_owed.size(); ++i) {
     if (exact.integers_owed[i] == 0) continue;
-    // Through plain pointers: a write to a GMP integer may not alias the arrays' own pointers.
-    mpz_class* integers = exact.a.data() + i * n;
-    const std::int64_t* words = exact.word_a.data() + i * n;
-    for (size_t j = 0; j < n; ++j) set_word(integers[j], words[j]);
-    set_word(exact.b[i], exact.word_b[i]);
+    write_row_integers(exact, i);
     exact.integers_owed[i] = 0;
   }
+  const size_t n = static_cast<size_t>(exact.vars);
   if (exact.cost_integers_owed) {
     for (size_t j = 0; j < n; ++j) set_word(exact.cost[j], exact.word_cost[j]);
     exact.cost_integers_owed = false;
