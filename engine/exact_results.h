@@ -17,8 +17,8 @@ struct TExactResults {
   TExactProblem loaded_problem;
   mpq_class z;  // z at the certified point, in lowest terms
   // quotients[v]: variable v (1..n+m) at the certified point, slacks of the rows as stored;
-  // numerators and denominators of one limb in lowest terms, longer ones perhaps not until
-  // certified_value(v) reads them (lowest[v] says which are). Read them through it.
+  // perhaps not in lowest terms until certified_value(v) reads them (lowest[v] says which are).
+  // Read them through it.
   std::vector<mpq_class> quotients;
   std::vector<char> lowest;
   // The certificate of the outcome, as it passed its check, and what the check computed of its

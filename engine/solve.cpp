@@ -24,8 +24,9 @@ namespace {
   return lowest;
 }
 
-// q := num / den (den > 0). Zeros and whole numbers need no division, and numbers of one limb
-// each, as most are, take a word's gcd into lowest terms. Whether q is in lowest terms.
+// q := num / den (den > 0). Zeros need no division. Numbers of one limb each, as most are, are
+// copied as they stand unless `lowest` asks, as longer ones are (a word's gcd was a twentieth of
+// a solve of decimals at 10 x 10), and else take a word's gcd. Whether q is in lowest terms.
 inline bool set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& den, bool lowest) {
   if (sgn(num) == 0) {
     q = 0;
@@ -36,6 +37,11 @@ inline bool set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& de
   }
   const mp_limb_t n = mpz_getlimbn(num.get_mpz_t(), 0);
   const mp_limb_t d = mpz_getlimbn(den.get_mpz_t(), 0);
+  if (!lowest) {
+    mpz_set(q.get_num_mpz_t(), num.get_mpz_t());
+    mpz_set_ui(q.get_den_mpz_t(), d);
+    return d == 1 || n == 1;
+  }
   // Most are in lowest terms already: no division then.
   const mp_limb_t common = std::gcd(n, d);
   mpz_set_ui(q.get_num_mpz_t(), common == 1 ? n : n / common);

@@ -595,8 +595,8 @@ bool IsNearestDouble(double stored, const mpq_class& value) {
 }
 
 // What is wrong with the last solve's certificate, doubles and whole numbers; empty when
-// nothing. Counts into `long_quotients` the values the solve left out of lowest terms.
-std::string CertificateDefects(const StandardForm& p, int& long_quotients) {
+// nothing. Counts into `unreduced` the values the solve left out of lowest terms.
+std::string CertificateDefects(const StandardForm& p, int& unreduced) {
   std::string text;
   if (exact_results.certificate.outcome != problem.outcome) {
     text += "certificate of another outcome\n";
@@ -607,7 +607,9 @@ std::string CertificateDefects(const StandardForm& p, int& long_quotients) {
   if (problem.outcome == TOutcome::infeasible) return text;
   for (int v = 1; v <= p.vars + p.rows; ++v) {
     if (v >= static_cast<int>(exact_results.quotients.size())) return text + "no exact point\n";
-    if (exact_results.lowest[v] == 0) ++long_quotients;
+    mpq_class as_left = exact_results.quotients[v];
+    as_left.canonicalize();
+    if (as_left.get_num() != exact_results.quotients[v].get_num()) ++unreduced;
     // The whole number the results grid shows, from the quotient as the solve left it.
     const mpz_class whole = certified_whole_number(v);
     const mpq_class& value = certified_value(v);
@@ -639,14 +641,15 @@ TEST(ProblemsOfBothReferences, CertificateHoldsAndDoublesAreNearest) {
   for (const DecimalBatch& batch : kDecimalBatches) {
     for (ExactCase& c : DecimalCases(batch)) cases.push_back(std::move(c));
   }
-  int long_quotients = 0;
+  int unreduced = 0;
   for (const ExactCase& c : cases) {
     SolveWithOurEngine(c);
-    const std::string defects = CertificateDefects(c.exact, long_quotients);
+    const std::string defects = CertificateDefects(c.exact, unreduced);
     if (!defects.empty()) ADD_FAILURE() << c.recipe << "\n" << Describe(c.lp) << defects;
   }
-  // Values of several limbs, left out of lowest terms until read, are among them (nine).
-  EXPECT_GE(long_quotients, 5);
+  // Values the solve left out of lowest terms, to be put so when read, are many among them
+  // (4,381).
+  EXPECT_GE(unreduced, 1000);
 }
 
 }  // namespace
