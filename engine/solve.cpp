@@ -50,6 +50,27 @@ inline bool set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& de
   return true;
 }
 
+// q := slack den(factor) / (denominator num(factor)), as it stands, where all four and both
+// products are of one limb, as on rows of short decimals; false otherwise. Whether q is in
+// lowest terms into `lowest`.
+bool set_word_slack(mpq_class& q, const mpz_class& slack, const mpq_class& factor,
+                    const mpz_class& denominator, char& lowest) {
+  const mpz_srcptr parts[] = {slack.get_mpz_t(), factor.get_den_mpz_t(), denominator.get_mpz_t(),
+                              factor.get_num_mpz_t()};
+  for (const mpz_srcptr part : parts) {
+    if (mpz_size(part) != 1) return false;
+  }
+  __extension__ typedef unsigned __int128 UWide;
+  const UWide above = UWide{mpz_getlimbn(parts[0], 0)} * mpz_getlimbn(parts[1], 0);
+  const UWide below = UWide{mpz_getlimbn(parts[2], 0)} * mpz_getlimbn(parts[3], 0);
+  if ((above >> 64) != 0 || (below >> 64) != 0) return false;
+  mpz_set_ui(q.get_num_mpz_t(), static_cast<mp_limb_t>(above));
+  if (sgn(slack) < 0) mpz_neg(q.get_num_mpz_t(), q.get_num_mpz_t());
+  mpz_set_ui(q.get_den_mpz_t(), static_cast<mp_limb_t>(below));
+  lowest = above == 1 || below == 1;
+  return true;
+}
+
 // The certified values: x from the certificate's point, each slack from its stored row
 // (b_i - a_i.x, over the row's integral factor) and z = c.x, both as the check computed them.
 void record_exact_results(const TExactProblem& p, const TCertificate& cert,
@@ -75,10 +96,15 @@ void record_exact_results(const TExactProblem& p, const TCertificate& cert,
   for (int i = 0; i < m; ++i) {
     const mpq_class& factor = p.row_factor[i];
     const int v = n + i + 1;
-    if (factor == 1 || sgn(products.row_slacks[i]) == 0) {
-      lowest[v] = set_quotient(values[v], products.row_slacks[i], x.denominator, false);
+    const mpz_class& slack = products.row_slacks[i];
+    if (sgn(slack) == 0) {
+      values[v] = 0;
+    } else if (set_word_slack(values[v], slack, factor, x.denominator, lowest[v])) {
+      continue;
+    } else if (factor == 1) {
+      lowest[v] = set_quotient(values[v], slack, x.denominator, false);
     } else {
-      mpz_mul(num.get_mpz_t(), products.row_slacks[i].get_mpz_t(), factor.get_den_mpz_t());
+      mpz_mul(num.get_mpz_t(), slack.get_mpz_t(), factor.get_den_mpz_t());
       mpz_mul(den.get_mpz_t(), x.denominator.get_mpz_t(), factor.get_num_mpz_t());
       lowest[v] = set_quotient(values[v], num, den, false);
     }
