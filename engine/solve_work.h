@@ -62,5 +62,6 @@ struct TSolveWork {
 
 extern TSolveWork solve_work;
 
-// Every field back to its value at the start of a solve.
-inline void reset_solve_work() { solve_work = TSolveWork{}; }
+// Every field back to its value at the start of a solve, copied from a fresh one made once:
+// assigning TSolveWork{} builds the kilobytes of a temporary at every solve, and copies it.
+void reset_solve_work();
