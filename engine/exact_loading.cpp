@@ -235,12 +235,18 @@ void set_word(mpz_class& z, std::int64_t v) {
   n->_mp_size = (v > 0) - (v < 0);
 }
 
-// q := 1, with no call where it is 1 already, as the factors of rows of typed integers are.
-void set_one(mpq_class& q) {
+// q := above / below (positive words in lowest terms), with no call where q holds it already,
+// as a row's factor mostly does from the last load: 1 on rows of typed integers, 100 on rows
+// of decimals of two places.
+void set_factor(mpq_class& q, std::uint64_t above, std::uint64_t below) {
   const mpz_srcptr num = q.get_num_mpz_t();
   const mpz_srcptr den = q.get_den_mpz_t();
-  if (num->_mp_size == 1 && num->_mp_d[0] == 1 && den->_mp_size == 1 && den->_mp_d[0] == 1) return;
-  q = 1;
+  if (num->_mp_size == 1 && num->_mp_d[0] == above && den->_mp_size == 1 &&
+      den->_mp_d[0] == below) {
+    return;
+  }
+  mpz_set_ui(q.get_num_mpz_t(), static_cast<unsigned long>(above));
+  mpz_set_ui(q.get_den_mpz_t(), static_cast<unsigned long>(below));
 }
 
 // The greatest common divisor of the magnitudes, 0 when all are 0; it is mostly 1 after a
@@ -374,13 +380,12 @@ void store_row(TExactProblem& exact, int i, const double* values, int count, TRo
     }
     put_row(exact, i, words, n, owe);
     if (shift == 0 && divisor == 1) {
-      set_one(factor);
+      set_factor(factor, 1, 1);
     } else if (shift >= 0 && shift < static_cast<int>(std::size(kPowersOfTen))) {
       // 10^shift / g in lowest terms, in words.
       const std::uint64_t power = kPowersOfTen[shift];
       const std::uint64_t common = std::gcd(power, divisor);
-      factor.get_num() = static_cast<unsigned long>(power / common);
-      factor.get_den() = static_cast<unsigned long>(divisor / common);
+      set_factor(factor, power / common, divisor / common);
     } else {
       set_power_of_ten(factor.get_num(), std::max(shift, 0));
       set_power_of_ten(factor.get_den(), std::max(-shift, 0));
