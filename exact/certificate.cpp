@@ -140,11 +140,12 @@ bool proves_optimum(const TExactProblem& p, const TCertificate& cert, TPointProd
   const TRationalVector& y = cert.y;
   if (!is_feasible_point(p, x, products) || !signs_on_inequality_rows(p, y, -1)) return false;
   if (!reduced_costs_non_negative(p, y)) return false;
-  // y.b, from the digits of y that the reduced costs used when cost_factor did not scale them.
-  if (p.words && p.cost_factor == 1) {
+  // y.b times cost_factor, from the digits of cost_factor y that the reduced costs used.
+  if (p.words) {
     digits.sum(p.word_b.data(), 0, sum);
   } else {
     dot_with(p, p.b, p.word_b, y, sum);
+    sum *= p.cost_factor;
   }
   // c.x = y.b, times cost_factor and both denominators.
   const mpz_class* cost_times_x = &scaled;
@@ -153,7 +154,7 @@ bool proves_optimum(const TExactProblem& p, const TCertificate& cert, TPointProd
   } else {
     dot_with(p, p.cost, p.word_cost, x, scaled);
   }
-  return *cost_times_x * y.denominator == p.cost_factor * x.denominator * sum;
+  return *cost_times_x * y.denominator == x.denominator * sum;
 }
 
 bool proves_unbounded(const TExactProblem& p, const TCertificate& cert, TPointProducts* products) {
