@@ -252,13 +252,24 @@ void settle_negative_levels() {
   }
 }
 
-void record_basic_solution() {
+namespace {
+
+template <bool settle>
+void record_levels() {
   const int n = problem.tab_vars;
   const int m = problem.tab_rows;
   const int c = rhs_col();
   for (int j = 1; j <= n; ++j) problem.x_values[problem.free_vars[j]] = 0.0;
   for (int i = 1; i <= m; ++i) {
+    double& level = problem.tableau[i][c];
+    if (settle && level < 0.0) level = 0.0;
     const int var = problem.basis_vars[i];
-    if (var <= n + m) problem.x_values[var] = problem.tableau[i][c] * solve_work.var_scale[var];
+    if (var <= n + m) problem.x_values[var] = level * solve_work.var_scale[var];
   }
 }
+
+}  // namespace
+
+void record_basic_solution() { record_levels<false>(); }
+
+void settle_levels_and_record_solution() { record_levels<true>(); }

@@ -56,3 +56,6 @@ void settle_negative_levels();
 
 // x_values of the current basis: basic variables at their right-hand sides, others 0.
 void record_basic_solution();
+// settle_negative_levels, then record_basic_solution, in one pass down the right-hand sides
+// (a column's entries lie a row apart, in as many cache lines as there are rows).
+void settle_levels_and_record_solution();

@@ -73,6 +73,5 @@ void action3() {
 void action4() {
   if (!pivot_row_in_range()) return;
   eliminate(problem.pivot_row, problem.entering_var, problem.tab_rows + 1, rhs_col());
-  settle_negative_levels();
-  record_basic_solution();
+  settle_levels_and_record_solution();
 }
