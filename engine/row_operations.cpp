@@ -99,6 +99,8 @@ void subtract_pivot_row(int row, int col, int last_row, int last_col) {
     targets.row[targets.count] = i;
     targets.factor[targets.count++] = factor;
   }
+  // Each row's entry in the pivot column becomes 0 as soon as the row is done, while it is
+  // still in the cache.
   int k = 0;
   for (; k + kRowsAtOnce <= targets.count; k += kRowsAtOnce) {
     const int* r = targets.row + k;
@@ -109,6 +111,7 @@ void subtract_pivot_row(int row, int col, int last_row, int last_col) {
       subtract_from_rows_at(tableau[r[0]], tableau[r[1]], tableau[r[2]], tableau[r[3]], nonzero,
                             nonzero_value, count, targets.factor + k);
     }
+    for (int t = 0; t < kRowsAtOnce; ++t) tableau[r[t]][col] = 0.0;
   }
   for (; k < targets.count; ++k) {
     double* target = tableau[targets.row[k]];
@@ -117,8 +120,8 @@ void subtract_pivot_row(int row, int col, int last_row, int last_col) {
     } else {
       subtract_from_row_at(target, nonzero, nonzero_value, count, targets.factor[k]);
     }
+    target[col] = 0.0;
   }
-  for (k = 0; k < targets.count; ++k) tableau[targets.row[k]][col] = 0.0;
 }
 
 }  // namespace
