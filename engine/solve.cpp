@@ -24,9 +24,10 @@ namespace {
   return lowest;
 }
 
-// q := num / den (den > 0). Zeros need no division. Numbers of one limb each, as most are, are
-// copied as they stand unless `lowest` asks, as longer ones are (a word's gcd was a twentieth of
-// a solve of decimals at 10 x 10), and else take a word's gcd. Whether q is in lowest terms.
+// q := num / den (den > 0). Zeros need no division. Unless `lowest` asks, numbers of one limb
+// each, as most are, are copied as they stand like longer ones (a word's gcd was a twentieth of
+// a solve of decimals at 10 x 10); where it asks, they take a word's gcd. Whether q is in lowest
+// terms.
 inline bool set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& den, bool lowest) {
   if (sgn(num) == 0) {
     q = 0;
