@@ -25,24 +25,45 @@ constexpr int kPlainLowest = -7;
 // No exponent: the entry is 0 (or not finite) and says nothing of sizes.
 constexpr int kNone = INT_MIN;
 
-// The exponent e with 2^e <= |v| < 2^(e+1).
+// The exponent e with 2^e <= |v| < 2^(e+1): of a normal number, its exponent's bits, with no
+// call (a problem of 48 x 49 has thousands of them).
 int binary_exponent(double v) {
-  if (v == 0.0 || !std::isfinite(v)) return kNone;
-  return std::ilogb(v);
+  const int biased = static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7ff);
+  if (biased == 0x7ff) return kNone;  // not finite
+  if (biased == 0) return v == 0.0 ? kNone : std::ilogb(v);
+  return biased - 1023;
 }
+
+// exponent + shift, or `absent` where there is no exponent (INT_MAX for a minimum, INT_MIN for
+// a maximum): by masks, not by a select, which the compiler would make a branch, so that the
+// loops over rows and columns vectorise.
+inline int shifted_or(int exponent, int shift, int absent) {
+  const int none = -static_cast<int>(exponent == kNone);  // all ones where there is none
+  return (((exponent & ~none) + shift) & ~none) | (absent & none);
+}
+
+// Halfway between the least and the greatest exponent; 0 when there was none.
+inline int middle_of(int low, int high) { return low <= high ? (low + high) / 2 : 0; }
+
+// The least and the greatest of exponents shifted, those without an exponent left out.
+struct TExponentRange {
+  int low = INT_MAX;
+  int high = INT_MIN;
+
+  void take(int exponent, int shift) {
+    low = std::min(low, shifted_or(exponent, shift, INT_MAX));
+    high = std::max(high, shifted_or(exponent, shift, INT_MIN));
+  }
+  int middle() const { return middle_of(low, high); }
+};
 
 // The exponent halfway between the smallest and the largest of count exponents, each shifted
 // by shift(k); 0 when none has an exponent.
 template <typename Exponent, typename Shift>
 int geometric_middle(int count, Exponent exponent, Shift shift) {
-  int low = INT_MAX, high = INT_MIN;
-  for (int k = 1; k <= count; ++k) {
-    if (exponent(k) == kNone) continue;
-    const int e = exponent(k) + shift(k);
-    low = std::min(low, e);
-    high = std::max(high, e);
-  }
-  return low <= high ? (low + high) / 2 : 0;
+  TExponentRange range;
+  for (int k = 1; k <= count; ++k) range.take(exponent(k), shift(k));
+  return range.middle();
 }
 
 int limited(int e) { return std::clamp(e, -kExponentLimit, kExponentLimit); }
@@ -80,14 +101,19 @@ bool plain_numbers(int m, int n) {
 void rescale(int m, int n, int direction) {
   const auto& scale = solve_work.var_scale;
   const int rhs = n + m + 1;
+  // The ratios are powers of 2, so a product by a reciprocal is the quotient to the bit, and
+  // takes no division per entry.
+  double inverse_scale[MaxDim + 1];
+  for (int v = 1; v < rhs; ++v) inverse_scale[v] = 1.0 / scale[v];
   for (int i = 1; i <= m; ++i) {
     double* row = problem.tableau[i];
     const double basic = scale[problem.basis_vars[i]];
     if (direction > 0) {
-      for (int v = 1; v < rhs; ++v) row[v] = row[v] * (scale[v] / basic);
+      const double inverse_basic = 1.0 / basic;
+      for (int v = 1; v < rhs; ++v) row[v] = row[v] * (scale[v] * inverse_basic);
       row[rhs] /= basic;
     } else {
-      for (int v = 1; v < rhs; ++v) row[v] = row[v] * (basic / scale[v]);
+      for (int v = 1; v < rhs; ++v) row[v] = row[v] * (basic * inverse_scale[v]);
       row[rhs] *= basic;
     }
   }
@@ -96,6 +122,48 @@ void rescale(int m, int n, int direction) {
   for (int v = 1; v <= rhs; ++v) {
     const double unit = v < rhs ? scale[v] : 1.0;
     cost[v] = direction > 0 ? cost[v] * unit * factor : cost[v] / unit / factor;
+  }
+}
+
+using TExponentTable = int[MaxDim + 1][MaxDim + 1];
+
+// The range of column j's exponents, each shifted by its row's and its column's scale, into
+// low[j] and high[j]: gathered row by row, along the table's rows, without branches.
+inline void gather_column_ranges(int m, int n, const TExponentTable& a_exp, const int* row_exp,
+                                 const int* col_exp, int* low, int* high) {
+  std::fill(low + 1, low + n + 1, INT_MAX);
+  std::fill(high + 1, high + n + 1, INT_MIN);
+  for (int i = 1; i <= m; ++i) {
+    const int* row = a_exp[i];
+    const int row_shift = row_exp[i];
+    for (int j = 1; j <= n; ++j) {
+      low[j] = std::min(low[j], shifted_or(row[j], row_shift + col_exp[j], INT_MAX));
+      high[j] = std::max(high[j], shifted_or(row[j], row_shift + col_exp[j], INT_MIN));
+    }
+  }
+}
+
+// Geometric scaling of the exponents, rows then columns, a few rounds: entries of one row or
+// column that differ by a factor of 1e9 end up near 1e-4.5 and 1e4.5 instead of 1e-9 and 1.
+// Then each column's largest entry near 1, so that no column is left with every entry small.
+// All in integers, so both clones give the same scales.
+VECTOR_CLONES
+void balance_exponents(int m, int n, const TExponentTable& a_exp, int* row_exp, int* col_exp) {
+  int low[MaxDim + 1], high[MaxDim + 1];
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 1; i <= m; ++i) {
+      const int* row = a_exp[i];
+      const int row_shift = row_exp[i];
+      TExponentRange range;
+      for (int j = 1; j <= n; ++j) range.take(row[j], row_shift + col_exp[j]);
+      row_exp[i] -= range.middle();
+    }
+    gather_column_ranges(m, n, a_exp, row_exp, col_exp, low, high);
+    for (int j = 1; j <= n; ++j) col_exp[j] -= middle_of(low[j], high[j]);
+  }
+  gather_column_ranges(m, n, a_exp, row_exp, col_exp, low, high);
+  for (int j = 1; j <= n; ++j) {
+    if (high[j] != INT_MIN) col_exp[j] -= high[j];
   }
 }
 
@@ -108,32 +176,13 @@ void scale_tableau() {
   // Scaling by powers of 2 shifts exponents exactly, so the sizes are worked out on the
   // entries' exponents alone.
   static_assert(MaxDim <= 100, "the exponent table lives on the stack");
-  int a_exp[MaxDim + 1][MaxDim + 1];
+  TExponentTable a_exp;
   for (int i = 1; i <= m; ++i) {
     for (int j = 1; j <= n; ++j) a_exp[i][j] = binary_exponent(problem.a_matrix[i][j]);
   }
-  // Geometric scaling, rows then columns, a few rounds: entries of one row or column that
-  // differ by a factor of 1e9 end up near 1e-4.5 and 1e4.5 instead of 1e-9 and 1.
   int row_exp[MaxDim + 1] = {};
   int col_exp[MaxDim + 1] = {};
-  for (int round = 0; round < 4; ++round) {
-    for (int i = 1; i <= m; ++i) {
-      row_exp[i] -= geometric_middle(
-          n, [&](int j) { return a_exp[i][j]; }, [&](int j) { return row_exp[i] + col_exp[j]; });
-    }
-    for (int j = 1; j <= n; ++j) {
-      col_exp[j] -= geometric_middle(
-          m, [&](int i) { return a_exp[i][j]; }, [&](int i) { return row_exp[i] + col_exp[j]; });
-    }
-  }
-  // Then each column's largest entry near 1, so that no column is left with every entry small.
-  for (int j = 1; j <= n; ++j) {
-    int largest = kNone;
-    for (int i = 1; i <= m; ++i) {
-      if (a_exp[i][j] != kNone) largest = std::max(largest, a_exp[i][j] + row_exp[i] + col_exp[j]);
-    }
-    if (largest != kNone) col_exp[j] -= largest;
-  }
+  balance_exponents(m, n, a_exp, row_exp, col_exp);
   // Every variable also carries the size of the right-hand sides, so that those are near 1.
   // A row without coefficients (0 <= b) says nothing of that size; its own scale brings its b
   // near 1 instead.
