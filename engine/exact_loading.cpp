@@ -314,10 +314,15 @@ void write_row_integers(TExactProblem& exact, size_t i) {
 }
 
 // Row i's integers, given as words[0..n] (the coefficients, then b), into the problem's word
-// mirror, and into its GMP integers unless they are owed (TExactProblem::integers_owed).
-void put_row(TExactProblem& exact, int i, const std::int64_t* words, int n, bool owe) {
+// mirror.
+void put_words(TExactProblem& exact, int i, const std::int64_t* words, int n) {
   std::copy(words, words + n, &exact.word_a[static_cast<size_t>(i) * n]);
   exact.word_b[i] = words[n];
+}
+
+// The same, and into its GMP integers unless they are owed (TExactProblem::integers_owed).
+void put_row(TExactProblem& exact, int i, const std::int64_t* words, int n, bool owe) {
+  put_words(exact, i, words, n);
   exact.integers_owed[i] = owe ? 1 : 0;
   if (!owe) write_row_integers(exact, static_cast<size_t>(i));
 }
@@ -408,7 +413,7 @@ void store_row(TExactProblem& exact, int i, const double* values, int count, TRo
     words[k] = mpz_get_si(memory.scaled[k].get_mpz_t());
     row.largest = std::max(row.largest, magnitude(words[k]));
   }
-  if (row.words) put_row(exact, i, words, n, /*owe=*/false);  // written above
+  if (row.words) put_words(exact, i, words, n);  // the GMP integers are written above
 }
 
 // The costs, made integral by the least common multiple of their denominators: with
