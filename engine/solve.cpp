@@ -12,43 +12,37 @@
 
 namespace {
 
-// q := num / den (den > 0) for numbers of more than one limb: in lowest terms only where
-// `lowest` asks (GMP's gcd of several limbs is a sixth of a solve of decimals at 30 x 30); the
-// results' other readers put them so when they read them. Whether q is in lowest terms.
-[[gnu::noinline]] bool set_long_quotient(mpq_class& q, const mpz_class& num, const mpz_class& den,
-                                         bool lowest) {
-  q.get_num() = num;
-  q.get_den() = den;
-  if (den == 1) return true;
-  if (lowest) q.canonicalize();
-  return lowest;
-}
-
-// q := num / den (den > 0). Zeros need no division. Unless `lowest` asks, numbers of one limb
-// each, as most are, are copied as they stand like longer ones (a word's gcd was a twentieth of
-// a solve of decimals at 10 x 10); where it asks, they take a word's gcd. Whether q is in lowest
-// terms.
-inline bool set_quotient(mpq_class& q, const mpz_class& num, const mpz_class& den, bool lowest) {
+// q := num / den (den > 0) as they stand: the results put their values in lowest terms only
+// when read (a word's gcd was a twentieth of a solve of decimals at 10 x 10, GMP's gcd of
+// several limbs a sixth at 30 x 30). Whether q is in lowest terms, so far as that shows without
+// a gcd.
+inline bool set_as_given(mpq_class& q, const mpz_class& num, const mpz_class& den) {
   if (sgn(num) == 0) {
     q = 0;
     return true;
   }
+  mpz_set(q.get_num_mpz_t(), num.get_mpz_t());
+  mpz_set(q.get_den_mpz_t(), den.get_mpz_t());
+  const auto is_one = [](mpz_srcptr v) { return mpz_size(v) == 1 && mpz_getlimbn(v, 0) == 1; };
+  return is_one(den.get_mpz_t()) || is_one(num.get_mpz_t());
+}
+
+// q := num / den (den > 0) in lowest terms: by a word's gcd where both are of one limb, as
+// most are.
+void set_in_lowest_terms(mpq_class& q, const mpz_class& num, const mpz_class& den) {
+  if (set_as_given(q, num, den)) return;
   if (mpz_size(num.get_mpz_t()) != 1 || mpz_size(den.get_mpz_t()) != 1) {
-    return set_long_quotient(q, num, den, lowest);
+    q.canonicalize();
+    return;
   }
   const mp_limb_t n = mpz_getlimbn(num.get_mpz_t(), 0);
   const mp_limb_t d = mpz_getlimbn(den.get_mpz_t(), 0);
-  if (!lowest) {
-    mpz_set(q.get_num_mpz_t(), num.get_mpz_t());
-    mpz_set_ui(q.get_den_mpz_t(), d);
-    return d == 1 || n == 1;
-  }
   // Most are in lowest terms already: no division then.
   const mp_limb_t common = std::gcd(n, d);
-  mpz_set_ui(q.get_num_mpz_t(), common == 1 ? n : n / common);
+  if (common == 1) return;
+  mpz_set_ui(q.get_num_mpz_t(), n / common);
   if (sgn(num) < 0) mpz_neg(q.get_num_mpz_t(), q.get_num_mpz_t());
-  mpz_set_ui(q.get_den_mpz_t(), common == 1 ? d : d / common);
-  return true;
+  mpz_set_ui(q.get_den_mpz_t(), d / common);
 }
 
 // q := slack den(factor) / (denominator num(factor)), as it stands, where all four and both
@@ -91,7 +85,7 @@ void record_exact_results(const TExactProblem& p, const TCertificate& cert,
   values[0] = 0;
   const TRationalVector& x = cert.x;
   for (int j = 0; j < n; ++j) {
-    lowest[j + 1] = set_quotient(values[j + 1], x.numerators[j], x.denominator, false);
+    lowest[j + 1] = set_as_given(values[j + 1], x.numerators[j], x.denominator);
   }
   thread_local mpz_class num, den;
   for (int i = 0; i < m; ++i) {
@@ -103,15 +97,15 @@ void record_exact_results(const TExactProblem& p, const TCertificate& cert,
     } else if (set_word_slack(values[v], slack, factor, x.denominator, lowest[v])) {
       continue;
     } else if (factor == 1) {
-      lowest[v] = set_quotient(values[v], slack, x.denominator, false);
+      lowest[v] = set_as_given(values[v], slack, x.denominator);
     } else {
       mpz_mul(num.get_mpz_t(), slack.get_mpz_t(), factor.get_den_mpz_t());
       mpz_mul(den.get_mpz_t(), x.denominator.get_mpz_t(), factor.get_num_mpz_t());
-      lowest[v] = set_quotient(values[v], num, den, false);
+      lowest[v] = set_as_given(values[v], num, den);
     }
   }
   mpz_mul(den.get_mpz_t(), p.cost_factor.get_mpz_t(), x.denominator.get_mpz_t());
-  set_quotient(exact_results.z, products.cost, den, true);
+  set_in_lowest_terms(exact_results.z, products.cost, den);
   // The doubles are those of the values, whatever their terms.
   for (int v = 1; v <= n + m; ++v) problem.x_values[v] = nearest_double(values[v]);
   problem.z_value = nearest_double(exact_results.z);
