@@ -186,9 +186,8 @@ std::int64_t determinant_size(double estimate, std::uint64_t modular, std::uint6
   return size > 0 ? size : 0;
 }
 
-// The numerators of values over |det B|, each value times it: rounded, where |det B| is small
-// enough for the doubles to name them alone; else named by their residues, det B times those
-// of the solution.
+// The numerators of values over |det B|, each value times it, rounded: where |det B| is small
+// enough for the doubles to name them alone.
 bool rounded_numerators(const std::vector<double>& values, std::int64_t denominator,
                         std::vector<std::int64_t>& numerators) {
   numerators.resize(values.size());
@@ -201,6 +200,9 @@ bool rounded_numerators(const std::vector<double>& values, std::int64_t denomina
   }
   return true;
 }
+
+// The same where the doubles cannot name them alone: each the integer nearest its estimate
+// whose residue is det B times that of the solution.
 bool numerators_by_residues(const std::vector<double>& values, std::int64_t denominator,
                             std::uint64_t denominator_residue,
                             const std::vector<std::uint64_t>& solution,
